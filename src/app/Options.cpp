@@ -1,0 +1,108 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace app {
+namespace {
+
+bool toInt(const std::string& s, int& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool toFloat(const std::string& s, float& out) {
+    char* end = nullptr;
+    out = std::strtof(s.c_str(), &end);
+    return !s.empty() && end == s.c_str() + s.size();
+}
+
+}  // namespace
+
+std::string usageText() {
+    return "Usage: sitework [options]\n"
+           "  --help              show this text\n"
+           "  --headless          run without a window or GL (null renderer)\n"
+           "  --offscreen         render with real GL but no window (no display needed)\n"
+           "  --gles              use an OpenGL ES 3.0 context instead of GL 3.3 core\n"
+           "  --fullscreen        start in fullscreen (F11 toggles)\n"
+           "  --size WxH          window size (default 1280x720)\n"
+           "  --frames N          quit after N frames\n"
+           "  --frame-dt S        fixed frame time in seconds (default 1/60 when headless)\n"
+           "  --seed N            seed of the random source (default 1)\n"
+           "  --data-dir DIR      where the saved progress lives (default: XDG data home)\n"
+           "  --screenshot PATH   write the last frame as PNG (with --frames)\n";
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--offscreen") {
+            o.offscreen = true;
+        } else if (a == "--gles") {
+            o.gles = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--frames") {
+            if (!value(v))
+                return std::nullopt;
+            if (!toInt(v, o.frames) || o.frames < 0) {
+                error = "--frames wants a whole number >= 0, got '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--frame-dt") {
+            if (!value(v))
+                return std::nullopt;
+            if (!toFloat(v, o.frameDt) || !(o.frameDt > 0.0f) || o.frameDt > 1.0f) {
+                error = "--frame-dt wants seconds in (0, 1], got '" + v + "'";
+                return std::nullopt;
+            }
+            o.fixedFrameDt = true;
+        } else if (a == "--seed") {
+            if (!value(v))
+                return std::nullopt;
+            int s = 0;
+            if (!toInt(v, s) || s < 0) {
+                error = "--seed wants a whole number >= 0, got '" + v + "'";
+                return std::nullopt;
+            }
+            o.seed = static_cast<unsigned>(s);
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir))
+                return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot))
+                return std::nullopt;
+        } else if (a == "--size") {
+            if (!value(v))
+                return std::nullopt;
+            auto x = v.find('x');
+            if (x == std::string::npos || !toInt(v.substr(0, x), o.width) ||
+                !toInt(v.substr(x + 1), o.height) || o.width < 64 || o.height < 64 ||
+                o.width > 8192 || o.height > 8192) {
+                error = "--size wants WxH, e.g. 1280x720, got '" + v + "'";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace app

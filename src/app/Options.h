@@ -1,0 +1,30 @@
+#pragma once
+// The command line of the sitework binary.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool help = false;
+    bool headless = false;   // no window, no GL: the null renderer
+    bool offscreen = false;  // real GL without a window (SDL's offscreen driver)
+    bool gles = false;       // OpenGL ES 3.0 context instead of GL 3.3 core
+    bool fullscreen = false;
+    int frames = -1;               // stop after this many frames (-1: run until quit)
+    float frameDt = 1.0f / 60.0f;  // fixed frame time of headless/offscreen runs
+    bool fixedFrameDt = false;     // --frame-dt given: the window loop uses it too
+    unsigned seed = 1;
+    std::string dataDir;     // empty: the XDG data home
+    std::string screenshot;  // PNG written after the last frame
+    int width = 1280;
+    int height = 720;
+};
+
+// Parses argv; on a malformed command line returns nullopt and sets error.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+std::string usageText();
+
+}  // namespace app
