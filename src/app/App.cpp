@@ -1,22 +1,218 @@
 #include "app/App.h"
 
+#include <SDL.h>
+
+#include <memory>
+
+#include "app/QaRunner.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/SoundBank.h"
+#include "engine/audio/SoundExport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/HostBridge.h"
+#include "engine/render/Camera.h"
+#include "engine/render/NullRenderDevice.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/store/SqliteStore.h"
+#include "engine/store/Store.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/SaveKeys.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/GameplayScene.h"
 
 namespace app {
+namespace {
+
+// Input, host messages and drawing, plugged into the engine's frame.
+class Platform : public sw::EngineHooks {
+public:
+    sw::RenderDevice* device = nullptr;
+    sw::Window* window = nullptr;
+    bool storeFlushOnBackground = true;
+
+    void beginFrame() override {
+        sw::Input::beginFrame(sw::Time::unscaledDeltaTime());
+        sw::HostBridge::deliver();
+    }
+    void render() override {
+        sw::Scene* scene = sw::Engine::instance().scenes().activeScene();
+        if (!scene || !device)
+            return;
+        ui_.clear();
+        sw::UiSystem::buildDrawList(ui_);
+        device->renderFrame(*scene, ui_);
+        if (window)
+            window->swap();
+    }
+
+private:
+    sw::UiDrawList ui_;
+};
+
+}  // namespace
 
 App::App(Options options) : options_(std::move(options)) {}
 
 int App::run() {
     sw::Random::initState(options_.seed);
+    if (!options_.writeSounds.empty())
+        return sw::writeSoundFiles(options_.writeSounds) ? 0 : 1;
+
+    // Saved progress. A store that cannot be opened is set aside by the store itself and the
+    // game starts with defaults; it never stops the game from starting.
+    std::filesystem::path dataDir = options_.dataDir.empty()
+                                        ? sw::SqliteStore::defaultDirectory()
+                                        : std::filesystem::path(options_.dataDir);
+    sw::ScopedStore store(sw::SqliteStore::openInDirectory(dataDir));
+
+    std::unique_ptr<sw::Window> window;
+    std::unique_ptr<sw::RenderDevice> device;
+    if (options_.headless) {
+        device = std::make_unique<sw::NullRenderDevice>(options_.width, options_.height);
+    } else {
+        sw::WindowOptions wo;
+        wo.width = options_.width;
+        wo.height = options_.height;
+        wo.gles = options_.gles;
+        wo.offscreen = options_.offscreen;
+        wo.fullscreen = options_.fullscreen;
+        window = std::make_unique<sw::Window>(wo);
+        if (!window->ok()) {
+            sw::Log::error("no window: ", window->error(),
+                           " (run with --headless, or --offscreen without a display)");
+            return 1;
+        }
+        auto renderer = std::make_unique<sw::Renderer>(*window);
+        if (!renderer->ok()) {
+            sw::Log::error("the GL renderer could not start on ", window->contextDescription());
+            return 1;
+        }
+        sw::Log::info("rendering with ", window->contextDescription());
+        device = std::move(renderer);
+    }
+    sw::Camera::setScreenSize(device->width(), device->height());
+    if (window) {
+        sw::Input::setWindow(window->sdlWindow());
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+        sw::Input::openDeviceSensors();
+    } else {
+        sw::Screen::setSize(device->width(), device->height());
+    }
+    // Every text the game shows needs the CJK font: a missing one stops the start clearly.
+    std::string fontError;
+    if (!sw::Font::loadDefault(&fontError)) {
+        sw::Log::error(fontError);
+        return 1;
+    }
+
+    // Sound: carries on silently without a sound card. The synthesised clips are made once.
+    // Headless runs make a clip when first used instead.
+    if (!options_.headless) {
+        sw::AudioDevice::instance().open();
+        sw::SoundBank::preload();
+    }
+
     sw::Engine engine;
-    engine.scenes().registerScene(0, "Empty", [](sw::Scene&) {});
-    engine.scenes().loadSceneNow(0);
-    int frames = options_.frames < 0 ? 600 : options_.frames;
-    engine.runFrames(frames, options_.frameDt);
-    sw::Log::info("ran ", frames, " frames");
-    return 0;
+    Platform platform;
+    platform.device = device.get();
+    platform.window = window.get();
+    engine.addHooks(&platform);
+    if (window) {
+        window->setEventCallback([](const SDL_Event& e) {
+            sw::Input::handleEvent(e);
+            // The app goes to the background (a phone's home button, a desktop window losing
+            // focus): make the progress durable.
+            if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_DIDENTERBACKGROUND ||
+                (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
+                sw::Store::flush();
+        });
+        window->setScreenshotCallback([&device] {
+            device->requestScreenshot("sitework-" + std::to_string(SDL_GetTicks()) + ".png");
+        });
+    }
+
+    std::unique_ptr<QaRunner> qa;
+    if (!options_.script.empty()) {
+        std::string error;
+        auto script = QaScript::load(options_.script, error);
+        if (!script) {
+            sw::Log::error(error);
+            return 2;
+        }
+        qa = std::make_unique<QaRunner>(*script, options_.dump, [&device](const std::string& p) {
+            if (device->headless())
+                return false;
+            device->requestScreenshot(p);
+            return true;
+        });
+        if (qa->failed()) {
+            sw::Log::error(qa->error());
+            return 2;
+        }
+        engine.addHooks(qa.get());
+    }
+
+    game::GameScenes::registerAll(engine.scenes());
+    int first = 0;
+    if (options_.level > 0) {
+        game::SaveKeys::levelno.write(options_.level);
+        first = game::GameplayScene::kBuildIndex;
+    }
+    if (options_.scene >= 0)
+        first = options_.scene;
+    if (!engine.scenes().hasScene(first)) {
+        sw::Log::error("no scene with build index ", first);
+        return 2;
+    }
+    engine.scenes().loadSceneNow(first);
+
+    const bool fixedDt = options_.headless || options_.offscreen || options_.fixedFrameDt;
+    // Headless runs without a script or a frame count stop after 10 s of frames rather than
+    // running forever.
+    int frames = options_.frames;
+    if (frames < 0 && options_.headless && !qa)
+        frames = 600;
+    long long frame = 0;
+    while (!engine.quitRequested() && (frames < 0 || frame < frames)) {
+        float dt = options_.frameDt;
+        if (window) {
+            if (!window->pollEvents())
+                break;
+            float measured = window->waitForNextFrame();
+            if (!fixedDt)
+                dt = measured;
+            sw::Camera::setScreenSize(device->width(), device->height());
+        }
+        bool last = frames >= 0 && frame + 1 == frames;
+        if (last && !options_.screenshot.empty())
+            device->requestScreenshot(options_.screenshot);
+        engine.frame(dt);
+        ++frame;
+        if (qa && qa->done() && !qa->failed() && options_.frames < 0)
+            engine.requestQuit();
+    }
+    if (!options_.screenshot.empty() && device->headless())
+        sw::Log::warning("--screenshot needs a renderer: nothing written in a headless run");
+
+    int code = 0;
+    if (qa) {
+        qa->finish();
+        if (qa->failed())
+            code = 3;
+        engine.removeHooks(qa.get());
+    }
+    engine.removeHooks(&platform);
+    sw::Store::flush();
+    engine.scenes().shutdown();
+    sw::AudioDevice::instance().close();
+    return code;
 }
 
 }  // namespace app

@@ -31,7 +31,12 @@ std::string usageText() {
            "  --frame-dt S        fixed frame time in seconds (default 1/60 when headless)\n"
            "  --seed N            seed of the random source (default 1)\n"
            "  --data-dir DIR      where the saved progress lives (default: XDG data home)\n"
-           "  --screenshot PATH   write the last frame as PNG (with --frames)\n";
+           "  --screenshot PATH   write the last frame as PNG (with --frames)\n"
+           "  --level N           play career level N (1-10; 31 is free mode)\n"
+           "  --scene N           start in scene N (0 menu, 1 modes, 2 levels, 3 gameplay)\n"
+           "  --script FILE       perform a QA script (JSON lines, see docs/qa.md)\n"
+           "  --dump FILE         where the script's state dumps go (JSON lines)\n"
+           "  --write-sounds DIR  write the synthesised sounds (engine at two pitches) as WAV\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -86,6 +91,29 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot))
+                return std::nullopt;
+        } else if (a == "--level") {
+            if (!value(v))
+                return std::nullopt;
+            if (!toInt(v, o.level) || o.level < 1 || o.level > 99) {
+                error = "--level wants a level number (1-10, or 31 for free mode), got '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--scene") {
+            if (!value(v))
+                return std::nullopt;
+            if (!toInt(v, o.scene) || o.scene < 0) {
+                error = "--scene wants a build index >= 0, got '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--script") {
+            if (!value(o.script))
+                return std::nullopt;
+        } else if (a == "--write-sounds") {
+            if (!value(o.writeSounds))
+                return std::nullopt;
+        } else if (a == "--dump") {
+            if (!value(o.dump))
                 return std::nullopt;
         } else if (a == "--size") {
             if (!value(v))

@@ -17,8 +17,13 @@ struct Options {
     float frameDt = 1.0f / 60.0f;  // fixed frame time of headless/offscreen runs
     bool fixedFrameDt = false;     // --frame-dt given: the window loop uses it too
     unsigned seed = 1;
-    std::string dataDir;     // empty: the XDG data home
-    std::string screenshot;  // PNG written after the last frame
+    std::string dataDir;      // empty: the XDG data home
+    std::string screenshot;   // PNG written after the last frame
+    int level = 0;            // --level N: save "levelno" = N and start in the gameplay scene
+    int scene = -1;           // --scene N: start in this scene
+    std::string script;       // QA script (JSON lines)
+    std::string dump;         // where the QA runner writes its state dumps
+    std::string writeSounds;  // --write-sounds DIR: write the synthesised sounds as WAV, then quit
     int width = 1280;
     int height = 720;
 };

@@ -1,0 +1,45 @@
+#pragma once
+// A QA script: JSON lines, each an action at `at` unscaled seconds since the run began.
+//   {"at": 2.5, "do": "click", "path": "Canvas/ObjectiveDialoge/OK"}
+//   {"at": 3, "do": "key", "key": "W", "for": 4}
+//   {"at": 3, "do": "axis", "name": "Horizontal", "value": -1, "for": 0.5}
+//   {"at": 5, "do": "host", "object": "AdsManager", "op": "setGGType", "arg": "1"}
+//   {"at": 6, "do": "dump"}  {"at": 6, "do": "screenshot", "path": "out.png"}  {"at": 7, "do":
+//   "quit"}
+// press / release are the down and up halves of a click. Blank lines and lines starting with
+// '#' are skipped. The whole schema is in docs/qa.md.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct QaAction {
+    enum class Kind { Click, Press, Release, Key, Axis, Host, Dump, Screenshot, Quit };
+    int line = 0;     // 1-based line of the script, for error messages
+    double at = 0.0;  // unscaled seconds since the run began
+    Kind kind = Kind::Dump;
+    std::string path;             // click/press/release: object path; screenshot: file
+    std::string key;              // key: SDL key name
+    std::string name;             // axis name
+    float value = 0.0f;           // axis value
+    float duration = 0.0f;        // key/axis: seconds held
+    std::string object, op, arg;  // host message
+};
+
+class QaScript {
+public:
+    // Parses the text of a script; on the first bad line returns nullopt and an error that
+    // names the line.
+    static std::optional<QaScript> parse(const std::string& text, std::string& error);
+    static std::optional<QaScript> load(const std::string& file, std::string& error);
+
+    // Actions in the order they run (by `at`, ties in line order).
+    const std::vector<QaAction>& actions() const { return actions_; }
+
+private:
+    std::vector<QaAction> actions_;
+};
+
+}  // namespace app

@@ -1,0 +1,326 @@
+#include "engine/physics/VehicleSolver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Mathf.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/WheelCollider.h"
+
+namespace sw {
+
+namespace {
+
+// Below this contact speed (m/s) the tyre grips like static friction up to the extremum.
+constexpr float kStaticSpeed = 0.5f;
+// Rolling resistance: torque = coefficient × load × radius.
+constexpr float kRollingResistance = 0.01f;
+constexpr int kIterations = 4;
+
+struct WheelState {
+    WheelCollider* wheel = nullptr;
+    btVector3 up, contact, normal, forward, side;
+    btVector3 groundVelocity{0, 0, 0};
+    btRigidBody* groundBody = nullptr;
+    btVector3 groundImpulse{0, 0, 0};  // summed impulse the wheel put on the body
+    bool grounded = false;
+    float compression = 0.0f;
+    float load = 0.0f;
+    float inertia = 1.0f;
+    float longSlip = 0.0f, latSlip = 0.0f;
+};
+
+// Share of the body's mass over each wheel: the weights closest to an even split whose
+// moments about the centre of mass balance (in the body's ground plane), so a vehicle settles
+// level at the springs' target positions wherever its centre of mass lies.
+std::vector<float> sprungMasses(const RigidBody& body, const std::vector<WheelCollider*>& wheels) {
+    size_t n = wheels.size();
+    float m = body.mass();
+    std::vector<float> w(n, n ? m / float(n) : 0.0f);
+    if (n < 3)
+        return w;
+    const Transform& bt = body.transform();
+    Vector3 com = body.internal().comUsed;
+    std::vector<float> xs(n), zs(n);
+    for (size_t i = 0; i < n; ++i) {
+        Vector3 p = bt.inverseTransformPoint(wheels[i]->transform().position()) - com;
+        xs[i] = p.x;
+        zs[i] = p.z;
+    }
+    // Minimum change of the even split that zeroes the moments: w += A^T (A A^T)^-1 (-A w0).
+    double sxx = 0, sxz = 0, szz = 0, mx = 0, mz = 0;
+    for (size_t i = 0; i < n; ++i) {
+        sxx += double(xs[i]) * xs[i];
+        sxz += double(xs[i]) * zs[i];
+        szz += double(zs[i]) * zs[i];
+        mx += double(w[i]) * xs[i];
+        mz += double(w[i]) * zs[i];
+    }
+    double det = sxx * szz - sxz * sxz;
+    if (std::fabs(det) < 1e-9)
+        return w;
+    double lx = (-mx * szz + mz * sxz) / det, lz = (-mz * sxx + mx * sxz) / det;
+    float total = 0.0f;
+    for (size_t i = 0; i < n; ++i) {
+        w[i] = std::max(0.0f, w[i] + float(lx * xs[i] + lz * zs[i]));
+        total += w[i];
+    }
+    for (float& v : w)
+        v = total > 0.0f ? v * m / total : m / float(n);
+    return w;
+}
+
+}  // namespace
+
+void VehicleSolver::step(PhysicsWorld& world, RigidBody& body,
+                         const std::vector<WheelCollider*>& wheels, float dt) {
+    auto& bi = body.internal();
+    btRigidBody& rb = *bi.body;
+    bool dynamic = !body.isKinematic() && bi.inWorld;
+
+    bool wake = false;
+    for (WheelCollider* w : wheels) {
+        if (w->motorTorque_ != 0.0f || w->wakeRequest_)
+            wake = true;
+        w->wakeRequest_ = false;
+    }
+    if (wake && dynamic)
+        rb.activate(true);
+    bool simulate = dynamic && rb.isActive();
+
+    std::vector<float> sprung = sprungMasses(body, wheels);
+    Vector3 g = body.useGravity() ? world.gravity() : Vector3{};
+    float gMag = g.magnitude();
+    btVector3 gDir = gMag > 0 ? toBt(g / gMag) : btVector3(0, -1, 0);
+
+    std::vector<WheelState> st(wheels.size());
+    for (size_t i = 0; i < wheels.size(); ++i) {
+        WheelCollider& w = *wheels[i];
+        WheelState& s = st[i];
+        s.wheel = &w;
+        w.sprungMass_ = sprung[i];
+        const Transform& t = w.transform();
+        Vector3 up = t.up().normalized();
+        Vector3 top = t.transformPoint(w.center_);
+        float reach = w.suspensionDistance_ + w.radius_;
+        auto hits = world.rayQuery(top, -up, reach, kAllLayers, QueryTriggerInteraction::Ignore,
+                                   &body, false);
+        s.up = toBt(up);
+        s.inertia = std::max(0.5f * w.mass_ * w.radius_ * w.radius_, 0.01f);
+        if (!hits.empty()) {
+            const RaycastHit& h = hits.front();
+            s.grounded = true;
+            s.compression = std::max(0.0f, reach - h.distance);
+            s.contact = toBt(h.point);
+            s.normal = toBt(h.normal);
+            w.hit_.collider = h.collider;
+            if (h.rigidbody && h.rigidbody->internal().body && !h.rigidbody->isKinematic()) {
+                s.groundBody = h.rigidbody->internal().body.get();
+                s.groundVelocity = s.groundBody->getVelocityInLocalPoint(
+                    s.contact - s.groundBody->getCenterOfMassPosition());
+            } else if (h.rigidbody && h.rigidbody->internal().body) {
+                s.groundVelocity = h.rigidbody->internal().body->getLinearVelocity();
+            }
+            Vector3 fwd = Quaternion::AngleAxis(w.steerAngle_, up) * t.forward();
+            btVector3 f = toBt(fwd);
+            f -= s.normal * f.dot(s.normal);
+            s.forward = f.length2() > 1e-12f ? f.normalized() : toBt(t.forward());
+            s.side = s.normal.cross(s.forward).normalized();
+        }
+    }
+
+    auto finish = [&](bool simulated) {
+        for (WheelState& s : st) {
+            WheelCollider& w = *s.wheel;
+            w.grounded_ = s.grounded;
+            w.compression_ = s.grounded ? std::min(s.compression, w.suspensionDistance_) : 0.0f;
+            if (!simulated && !dynamic && s.grounded) {
+                // A kinematic vehicle: the wheels roll with the ground they move over.
+                btVector3 v = rb.getVelocityInLocalPoint(s.contact - rb.getCenterOfMassPosition());
+                w.omega_ = v.dot(s.forward) / w.radius_;
+            } else if (!simulated) {
+                w.omega_ = 0.0f;
+            }
+            w.spinAngle_ = std::fmod(w.spinAngle_ + w.omega_ * dt * Mathf::Rad2Deg, 360.0f);
+            if (s.grounded) {
+                w.hit_.point = fromBt(s.contact);
+                w.hit_.normal = fromBt(s.normal);
+                w.hit_.forwardDir = fromBt(s.forward);
+                w.hit_.sidewaysDir = fromBt(s.side);
+                w.hit_.force = simulated ? s.load : w.sprungMass_ * gMag;
+                w.hit_.forwardSlip = simulated ? s.longSlip : 0.0f;
+                w.hit_.sidewaysSlip = simulated ? s.latSlip : 0.0f;
+            } else {
+                w.hit_ = WheelHit{};
+            }
+        }
+    };
+    if (!simulate) {
+        finish(false);
+        return;
+    }
+
+    const btVector3 com = rb.getCenterOfMassPosition();
+    const float invM = rb.getInvMass();
+    const btMatrix3x3& invI = rb.getInvInertiaTensorWorld();
+    const btVector3 lf = rb.getLinearFactor(), af = rb.getAngularFactor();
+    btVector3 v = rb.getLinearVelocity(), av = rb.getAngularVelocity();
+    btVector3 linImpulse(0, 0, 0), angImpulse(0, 0, 0);
+
+    auto apply = [&](WheelState& s, const btVector3& j) {
+        btVector3 r = s.contact - com;
+        v += j * invM * lf;
+        av += (invI * r.cross(j)) * af;
+        linImpulse += j;
+        angImpulse += r.cross(j);
+        s.groundImpulse += j;
+    };
+    // Inverse of the body's effective mass along dir at the contact.
+    auto invMassAt = [&](const WheelState& s, const btVector3& dir) {
+        btVector3 r = s.contact - com;
+        btVector3 rc = r.cross(dir);
+        return invM * (dir * lf).dot(dir) + ((invI * rc) * af).dot(rc);
+    };
+    auto pointVel = [&](const WheelState& s) {
+        return v + av.cross(s.contact - com) - s.groundVelocity;
+    };
+
+    float speed = v.length();
+    int steps = speed < bi.substepSpeedThreshold ? bi.substepsBelow : bi.substepsAbove;
+    steps = std::clamp(steps, 1, 100);
+    float h = dt / float(steps);
+
+    struct Acc {
+        float brake = 0, lon = 0, lat = 0;
+        float brakeMax = 0, lonMax = 0, latMax = 0;
+    };
+    std::vector<Acc> acc(st.size());
+
+    for (int step = 0; step < steps; ++step) {
+        // Suspension: spring, damper and the share of weight, towards the target position.
+        for (WheelState& s : st) {
+            if (!s.grounded)
+                continue;
+            WheelCollider& w = *s.wheel;
+            btVector3 vp = pointVel(s);
+            float compressionSpeed = -vp.dot(s.up);
+            s.compression = std::max(0.0f, s.compression + compressionSpeed * h);
+            float target = Mathf::Clamp01(w.spring_.targetPosition) * w.suspensionDistance_;
+            float force = w.spring_.spring * (s.compression - target) +
+                          w.spring_.damper * compressionSpeed +
+                          w.sprungMass_ * gMag * std::max(0.0f, s.up.dot(-gDir));
+            float j = std::max(0.0f, force) * h;
+            if (s.compression >= w.suspensionDistance_) {
+                // Bottomed out: the stop takes whatever still closes the suspension.
+                float k = invMassAt(s, s.up);
+                float closing = vp.dot(s.up) + j * k;
+                if (closing < 0.0f && k > 0.0f)
+                    j += -closing / k;
+                s.compression = w.suspensionDistance_;
+            }
+            apply(s, s.up * j);
+            s.load = j / h;
+        }
+        // Gravity after the springs, which react to the motion so far, and before the tyres,
+        // which must hold against it: a body at rest then stays exactly at rest.
+        v += toBt(g) * h * lf;
+        // Tyres: limits from this sub-step's slip, then a few passes of clamped impulses.
+        for (size_t i = 0; i < st.size(); ++i) {
+            WheelState& s = st[i];
+            WheelCollider& w = *s.wheel;
+            w.omega_ += w.motorTorque_ / s.inertia * h;
+            Acc& a = acc[i];
+            a = Acc{};
+            float resist = std::max(0.0f, w.brakeTorque_) + w.dampingRate_ * std::fabs(w.omega_);
+            if (s.grounded)
+                resist += kRollingResistance * s.load * w.radius_;
+            a.brakeMax = resist * h;
+            if (!s.grounded)
+                continue;
+            btVector3 vp = pointVel(s);
+            float vLong = vp.dot(s.forward), vLat = vp.dot(s.side);
+            float slip = w.omega_ * w.radius_ - vLong;
+            bool slow = std::sqrt(vLong * vLong + vLat * vLat) < kStaticSpeed;
+            const WheelFrictionCurve& fc = w.forward_;
+            const WheelFrictionCurve& sc = w.sideways_;
+            a.lonMax = (slow && std::fabs(slip) < fc.extremumSlip ? fc.stiffness * fc.extremumValue
+                                                                  : std::fabs(fc.evaluate(slip))) *
+                       s.load * h;
+            a.latMax = (slow && std::fabs(vLat) < sc.extremumSlip ? sc.stiffness * sc.extremumValue
+                                                                  : std::fabs(sc.evaluate(vLat))) *
+                       s.load * h;
+        }
+        for (int it = 0; it < kIterations; ++it) {
+            for (size_t i = 0; i < st.size(); ++i) {
+                WheelState& s = st[i];
+                WheelCollider& w = *s.wheel;
+                Acc& a = acc[i];
+                // Brake and rolling resistance drive the wheel's spin towards zero.
+                if (a.brakeMax > 0.0f) {
+                    float want = -w.omega_ * s.inertia;
+                    float next = std::clamp(a.brake + want, -a.brakeMax, a.brakeMax);
+                    w.omega_ += (next - a.brake) / s.inertia;
+                    a.brake = next;
+                }
+                if (!s.grounded)
+                    continue;
+                float r = w.radius_;
+                // Rolling direction.
+                btVector3 vp = pointVel(s);
+                float vLong = vp.dot(s.forward);
+                bool held = a.brakeMax > 0.0f && std::fabs(w.omega_) < 1e-4f;
+                float k = invMassAt(s, s.forward) + (held ? 0.0f : r * r / s.inertia);
+                float slip = w.omega_ * r - vLong;
+                if (k > 0.0f) {
+                    float dj = slip / k;
+                    float next = std::clamp(a.lon + dj, -a.lonMax, a.lonMax);
+                    dj = next - a.lon;
+                    a.lon = next;
+                    apply(s, s.forward * dj);
+                    if (held) {
+                        // The brake takes the reaction while it can; the rest turns the wheel.
+                        float want = a.brake + dj * r;
+                        float kept = std::clamp(want, -a.brakeMax, a.brakeMax);
+                        a.brake = kept;
+                        w.omega_ -= (want - kept) / s.inertia;
+                    } else {
+                        w.omega_ -= dj * r / s.inertia;
+                    }
+                }
+                // Sideways.
+                vp = pointVel(s);
+                float vLat = vp.dot(s.side);
+                float kl = invMassAt(s, s.side);
+                if (kl > 0.0f) {
+                    float dj = -vLat / kl;
+                    float next = std::clamp(a.lat + dj, -a.latMax, a.latMax);
+                    dj = next - a.lat;
+                    a.lat = next;
+                    apply(s, s.side * dj);
+                }
+            }
+        }
+        for (WheelState& s : st) {
+            if (!s.grounded)
+                continue;
+            btVector3 vp = pointVel(s);
+            s.longSlip = s.wheel->omega_ * s.wheel->radius_ - vp.dot(s.forward);
+            s.latSlip = vp.dot(s.side);
+        }
+    }
+
+    rb.applyCentralImpulse(linImpulse);
+    rb.applyTorqueImpulse(angImpulse);
+    for (WheelState& s : st)
+        if (s.groundBody) {
+            s.groundBody->applyImpulse(-s.groundImpulse,
+                                       s.contact - s.groundBody->getCenterOfMassPosition());
+            s.groundBody->activate();
+        }
+    finish(true);
+}
+
+}  // namespace sw

@@ -1,0 +1,80 @@
+#pragma once
+// GPU copies of meshes, textures and render targets, keyed by the CPU object's id and re-uploaded
+// when its version changes. Entries not used for a while are freed, so meshes and textures that
+// were dropped by the game do not pile up on the GPU.
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
+
+namespace sw {
+
+struct GpuMesh {
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint ibo = 0;
+    GLsizei indexCount = 0;
+    uint64_t version = 0;   // Mesh::version() uploaded
+    uint64_t lastUsed = 0;  // frame number
+    Bounds bounds;          // of the uploaded positions
+    size_t vertexCapacity = 0;
+    size_t indexCapacity = 0;
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    uint64_t version = 0;
+    uint64_t lastUsed = 0;
+    bool renderTarget = false;  // pixels live on the GPU only
+};
+
+struct GpuRenderTarget {
+    GLuint fbo = 0;
+    GLuint depth = 0;  // renderbuffer
+    GLuint color = 0;  // the texture (also in the texture table)
+    int width = 0;
+    int height = 0;
+    uint64_t lastUsed = 0;
+};
+
+struct UploadStats {
+    int meshes = 0;    // mesh uploads this frame
+    int textures = 0;  // texture uploads this frame
+};
+
+class GpuCache {
+public:
+    GpuCache() = default;
+    ~GpuCache();
+    GpuCache(const GpuCache&) = delete;
+    GpuCache& operator=(const GpuCache&) = delete;
+
+    void beginFrame(uint64_t frame);
+    const GpuMesh& mesh(const Mesh& m);
+    GLuint texture(const Texture2D& t);
+    GpuRenderTarget& renderTarget(const RenderTexture& rt);
+    // Frees entries unused for `frames` frames.
+    void evict(uint64_t frames);
+    void clear();
+
+    const UploadStats& uploads() const { return uploads_; }
+    size_t meshCount() const { return meshes_.size(); }
+    size_t textureCount() const { return textures_.size(); }
+
+private:
+    void upload(GpuMesh& g, const Mesh& m);
+    void upload(GpuTexture& g, const Texture2D& t);
+
+    uint64_t frame_ = 0;
+    UploadStats uploads_;
+    std::unordered_map<uint64_t, GpuMesh> meshes_;
+    std::unordered_map<uint64_t, GpuTexture> textures_;
+    std::unordered_map<uint64_t, GpuRenderTarget> targets_;  // by the target texture's id
+};
+
+}  // namespace sw

@@ -1,0 +1,75 @@
+#include "engine/render/Mesh.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+
+namespace sw {
+
+namespace {
+std::atomic<uint64_t> nextMeshId{1};
+}
+
+Mesh::Mesh(std::string name) : name_(std::move(name)), id_(nextMeshId++) {}
+
+void Mesh::recalculateNormals() {
+    normals_.assign(positions_.size(), Vector3{});
+    for (size_t i = 0; i + 2 < indices_.size(); i += 3) {
+        uint32_t a = indices_[i], b = indices_[i + 1], c = indices_[i + 2];
+        assert(a < positions_.size() && b < positions_.size() && c < positions_.size());
+        // Clockwise front faces: the outward normal is (c - a) x (b - a).
+        Vector3 n = Vector3::Cross(positions_[c] - positions_[a], positions_[b] - positions_[a]);
+        normals_[a] += n;
+        normals_[b] += n;
+        normals_[c] += n;
+    }
+    for (auto& n : normals_) {
+        Vector3 u = n.normalized();
+        n = u.sqrMagnitude() > 0.0f ? u : Vector3::up();
+    }
+    markDirty();
+}
+
+Bounds Mesh::bounds() const {
+    if (positions_.empty())
+        return {};
+    Bounds b{positions_[0], positions_[0]};
+    for (const auto& p : positions_) {
+        b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y), std::min(b.min.z, p.z)};
+        b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y), std::max(b.max.z, p.z)};
+    }
+    return b;
+}
+
+void Mesh::clear() {
+    positions_.clear();
+    normals_.clear();
+    uvs_.clear();
+    colors_.clear();
+    indices_.clear();
+    markDirty();
+}
+
+void Mesh::append(const Mesh& other) {
+    const size_t base = positions_.size();
+    const size_t add = other.positions_.size();
+    auto fill = [&](auto& mine, const auto& theirs, auto def) {
+        bool needed = !mine.empty() || !theirs.empty();
+        if (!needed)
+            return;
+        mine.resize(base, def);
+        if (theirs.empty())
+            mine.resize(base + add, def);
+        else
+            mine.insert(mine.end(), theirs.begin(), theirs.end());
+    };
+    fill(normals_, other.normals_, Vector3::up());
+    fill(uvs_, other.uvs_, Vector2{});
+    fill(colors_, other.colors_, Color::white());
+    positions_.insert(positions_.end(), other.positions_.begin(), other.positions_.end());
+    for (uint32_t i : other.indices_)
+        indices_.push_back(static_cast<uint32_t>(base + i));
+    markDirty();
+}
+
+}  // namespace sw

@@ -1,0 +1,72 @@
+#pragma once
+// CPU-side triangle mesh. Code that builds or edits a mesh fills the arrays and calls
+// markDirty(); the GL renderer uploads it again when its version changed. Winding: seen from the
+// front, a triangle's vertices run clockwise (the engine is left-handed).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Vector.h"
+
+namespace sw {
+
+struct Bounds {
+    Vector3 min;  // smallest corner
+    Vector3 max;  // largest corner
+    Vector3 center() const { return (min + max) * 0.5f; }
+    Vector3 extents() const { return (max - min) * 0.5f; }
+};
+
+class Mesh {
+public:
+    explicit Mesh(std::string name = {});
+
+    const std::string& name() const { return name_; }
+    // Unique for the program run; the renderer's cache key.
+    uint64_t id() const { return id_; }
+
+    std::vector<Vector3>& positions() { return positions_; }
+    const std::vector<Vector3>& positions() const { return positions_; }
+    // Empty or one per position.
+    std::vector<Vector3>& normals() { return normals_; }
+    const std::vector<Vector3>& normals() const { return normals_; }
+    // Empty or one per position; (0,0) is the bottom-left of a texture.
+    std::vector<Vector2>& uvs() { return uvs_; }
+    const std::vector<Vector2>& uvs() const { return uvs_; }
+    // Empty (white) or one per position.
+    std::vector<Color>& colors() { return colors_; }
+    const std::vector<Color>& colors() const { return colors_; }
+    // Triangle list.
+    std::vector<uint32_t>& indices() { return indices_; }
+    const std::vector<uint32_t>& indices() const { return indices_; }
+
+    int vertexCount() const { return static_cast<int>(positions_.size()); }
+    int triangleCount() const { return static_cast<int>(indices_.size() / 3); }
+
+    // Area-weighted smooth normals from the triangles.
+    void recalculateNormals();
+    Bounds bounds() const;
+    void clear();
+    // Appends another mesh's triangles (attributes the other lacks are filled with defaults).
+    void append(const Mesh& other);
+
+    void markDirty() { ++version_; }
+    uint64_t version() const { return version_; }
+
+private:
+    std::string name_;
+    uint64_t id_;
+    std::vector<Vector3> positions_;
+    std::vector<Vector3> normals_;
+    std::vector<Vector2> uvs_;
+    std::vector<Color> colors_;
+    std::vector<uint32_t> indices_;
+    uint64_t version_ = 1;
+};
+
+using MeshPtr = std::shared_ptr<Mesh>;
+
+}  // namespace sw

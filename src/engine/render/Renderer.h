@@ -1,0 +1,123 @@
+#pragma once
+// The GL renderer (3.3 core or ES 3.0, whichever the Window created). A frame: the sun's shadow
+// map, then every camera (render-texture cameras first, then by depth): sky or clear, terrain
+// and opaque meshes, transparent meshes far to near, particles and lines; then the UI on top in
+// screen pixels.
+
+#include <epoxy/gl.h>
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/GpuCache.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/Texture2D.h"
+
+namespace sw {
+
+class Window;
+class Camera;
+class Light;
+class RenderWorld;
+class TerrainRenderer;
+struct RenderSettings;
+
+class Renderer : public RenderDevice {
+public:
+    // The window's context must be current; check ok() (shader failures are logged).
+    explicit Renderer(Window& window);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    bool ok() const { return ok_; }
+
+    void renderFrame(Scene& scene, const UiDrawList& ui) override;
+    // The parts of renderFrame, for callers that draw more than one scene.
+    void beginFrame();
+    void drawScene(Scene& scene);
+    void drawUi(const UiDrawList& ui);
+    void endFrame();
+
+    bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+    bool headless() const override { return false; }
+    const RenderStats& stats() const override { return stats_; }
+    int width() const override;
+    int height() const override;
+
+    int shadowMapSize() const { return shadowSize_; }
+    // Waits until the GPU has finished every command sent (benchmarks time whole frames).
+    void finish();
+
+private:
+    struct DrawItem {
+        const GpuMesh* mesh;
+        glm::mat4 model;
+        const Material* material;
+        bool receiveShadows;
+        bool castShadows;
+        bool mirrored;   // negative scale: the winding flips
+        float distance;  // to the camera, for sorting transparent items
+    };
+    struct Frame;  // per-camera state (matrices, lights), defined in the .cpp
+
+    bool buildShaders();
+    void createShadowMap();
+    void prepareTerrains(RenderWorld& world);
+    void renderCamera(RenderWorld& world, Camera& cam, const Light* sun);
+    void renderShadowMap(RenderWorld& world, const Light& sun, const Camera& cam);
+    void collectMeshes(RenderWorld& world, const Camera& cam, const glm::mat4& viewProj,
+                       std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent);
+    void setFrameUniforms(ShaderProgram& p, const Frame& f);
+    int flagsFor(const DrawItem& item, const Frame& f) const;
+    // Makes a surface variant current, with this camera's frame uniforms.
+    ShaderProgram& useSurface(int flags, const Frame& f);
+    void drawLit(const DrawItem& item, const Frame& f, ShaderProgram& p);
+    void drawTerrains(RenderWorld& world, const Frame& f, const glm::mat4& viewProj);
+    void drawSky(const Frame& f);
+    void drawSprites(RenderWorld& world, const Frame& f);
+    void bindTexture(int unit, const Texture2D* t);
+    void setBlend(BlendMode mode);
+    void countDraw(GLsizei indices);
+
+    Window& window_;
+    bool gles_;
+    bool ok_ = false;
+    uint64_t frameNumber_ = 0;
+    RenderStats stats_;
+    GpuCache cache_;
+    // Surface shader variants by flags (kTerrain | kShadows | kPoints, or kUnlit).
+    enum : int { kTerrain = 1, kShadows = 2, kPoints = 4, kUnlit = 8, kVariants = 16 };
+    std::unique_ptr<ShaderProgram> surface_[kVariants];
+    uint64_t surfaceStamp_[kVariants] = {};  // camera pass whose frame uniforms it holds
+    uint64_t cameraStamp_ = 0;
+    ShaderProgram depth_, sky_, sprite_, ui_;
+    TexturePtr white_;
+    TexturePtr particle_;
+    Material defaultMaterial_;
+
+    int shadowSize_ = 1024;
+    GLuint shadowFbo_ = 0;
+    GLuint shadowTex_ = 0;
+    glm::mat4 lightViewProj_{1.0f};
+    bool shadowValid_ = false;
+    float shadowTexelWorld_ = 0.05f;
+
+    GLuint emptyVao_ = 0;  // for the sky's full-screen triangle
+    GLuint spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
+    GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+
+    struct SplatGpu {
+        GLuint texture = 0;
+        uint64_t generation = 0;
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<uint64_t, SplatGpu> splats_;  // by TerrainRenderer instance id
+    std::vector<DrawItem> opaque_, transparent_;     // reused between frames
+};
+
+}  // namespace sw

@@ -1,0 +1,23 @@
+#pragma once
+// GLSL sources of the renderer, written once for both GL 3.3 core and GL ES 3.0
+// (ShaderProgram adds the #version line and the precision defaults).
+
+namespace sw::ShaderSources {
+
+// Lit surfaces: meshes, and the terrain when TERRAIN is defined.
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+// Depth only, for the sun's shadow map.
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
+// Sky gradient on a full-screen triangle.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+// Unlit, vertex-coloured, textured sprites (particles and lines), fogged.
+extern const char* const kSpriteVertex;
+extern const char* const kSpriteFragment;
+// Screen-space UI triangles in pixels.
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+}  // namespace sw::ShaderSources

@@ -1,0 +1,298 @@
+#include "engine/render/TerrainRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/TextureFactory.h"
+#include "engine/terrain/Terrain.h"
+
+namespace sw {
+
+void TerrainRenderer::setTerrainData(std::shared_ptr<TerrainData> data) {
+    data_ = std::move(data);
+    if (world_)
+        subscribe();
+    layoutDirty_ = true;
+}
+
+void TerrainRenderer::onEnable() {
+    if (!data_)
+        if (auto* t = getComponent<Terrain>())
+            data_ = t->terrainData();
+    subscribe();
+    // Edits made while disabled were not heard: redraw everything from the data.
+    for (auto& ch : chunks_)
+        ch.dirty = true;
+    splatAllDirty_ = true;
+    RenderWorld::attach(this, world_);
+}
+
+void TerrainRenderer::onDisable() {
+    unsubscribe();
+    RenderWorld::detach(this, world_);
+}
+
+void TerrainRenderer::onDestroy() {
+    unsubscribe();
+    RenderWorld::detach(this, world_);
+}
+
+void TerrainRenderer::subscribe() {
+    if (subscribed_ == data_)
+        return;
+    unsubscribe();
+    if (!data_)
+        return;
+    subscribed_ = data_;
+    listenerId_ = data_->addChangeListener([this](const TerrainChange& c) { onChange(c); });
+}
+
+void TerrainRenderer::unsubscribe() {
+    if (subscribed_)
+        subscribed_->removeChangeListener(listenerId_);
+    subscribed_.reset();
+    listenerId_ = 0;
+}
+
+void TerrainRenderer::onChange(const TerrainChange& c) {
+    if (layoutDirty_)
+        return;  // everything is rebuilt anyway
+    switch (c.kind) {
+        case TerrainChange::Kind::Resized:
+            layoutDirty_ = true;
+            break;
+        case TerrainChange::Kind::Alphamaps:
+            markSplat(c.xBase, c.yBase, c.width, c.height);
+            break;
+        case TerrainChange::Kind::Heights: {
+            // Normals come from neighbouring samples, so a change reaches one sample further.
+            int c0 = c.xBase - 1, r0 = c.yBase - 1;
+            int c1 = c.xBase + c.width + 1, r1 = c.yBase + c.height + 1;
+            for (auto& ch : chunks_) {
+                bool overlaps = ch.column <= c1 && ch.column + ch.columns >= c0 && ch.row <= r1 &&
+                                ch.row + ch.rows >= r0;
+                if (overlaps)
+                    ch.dirty = true;
+            }
+            break;
+        }
+    }
+}
+
+void TerrainRenderer::rebuildLayout() {
+    layoutDirty_ = false;
+    chunks_.clear();
+    chunksX_ = chunksZ_ = 0;
+    if (!data_)
+        return;
+    int res = data_->heightmapResolution();
+    layoutRes_ = res;
+    int cells = res - 1;
+    chunksX_ = chunksZ_ = (cells + kChunkCells - 1) / kChunkCells;
+    for (int cz = 0; cz < chunksZ_; ++cz)
+        for (int cx = 0; cx < chunksX_; ++cx) {
+            TerrainChunk ch;
+            ch.column = cx * kChunkCells;
+            ch.row = cz * kChunkCells;
+            ch.columns = std::min(kChunkCells, cells - ch.column);
+            ch.rows = std::min(kChunkCells, cells - ch.row);
+            ch.mesh = std::make_shared<Mesh>("terrainChunk");
+            chunks_.push_back(std::move(ch));
+        }
+    splatAllDirty_ = true;
+}
+
+void TerrainRenderer::buildChunk(TerrainChunk& ch) {
+    ch.dirty = false;
+    const TerrainData& d = *data_;
+    const int res = d.heightmapResolution();
+    const Vector3 size = d.size();
+    const float dx = size.x / (res - 1), dz = size.z / (res - 1);
+    auto h = d.heights();
+    auto at = [&](int col, int row) {
+        col = std::clamp(col, 0, res - 1);
+        row = std::clamp(row, 0, res - 1);
+        return h[static_cast<size_t>(row) * res + col] * size.y;
+    };
+    Mesh& m = *ch.mesh;
+    auto& pos = m.positions();
+    auto& nrm = m.normals();
+    auto& uv = m.uvs();
+    auto& idx = m.indices();
+    pos.clear();
+    nrm.clear();
+    uv.clear();
+    idx.clear();
+    const int w = ch.columns + 1;
+    float minY = 1e30f, maxY = -1e30f;
+    // The full-resolution samples of the chunk.
+    std::vector<Vector3> gridPos, gridNrm;
+    std::vector<Vector2> gridUv;
+    gridPos.reserve(static_cast<size_t>(w) * (ch.rows + 1));
+    for (int r = 0; r <= ch.rows; ++r) {
+        for (int c = 0; c <= ch.columns; ++c) {
+            int col = ch.column + c, row = ch.row + r;
+            float y = at(col, row);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+            gridPos.push_back({col * dx, y, row * dz});
+            float sx = (at(col + 1, row) - at(col - 1, row)) / (2.0f * dx);
+            float sz = (at(col, row + 1) - at(col, row - 1)) / (2.0f * dz);
+            gridNrm.push_back(Vector3{-sx, 1.0f, -sz}.normalized());
+            gridUv.push_back(
+                {static_cast<float>(col) / (res - 1), static_cast<float>(row) / (res - 1)});
+        }
+    }
+    // Each level has vertices of its own, so drawing a coarse level only transforms the
+    // vertices it uses.
+    const float skirt = std::max(1.0f, size.y * 0.05f);
+    auto samples = [](int cells, int step) {
+        std::vector<int> s;
+        for (int i = 0; i < cells; i += step)
+            s.push_back(i);
+        s.push_back(cells);
+        return s;
+    };
+    for (int lod = 0; lod < kTerrainLods; ++lod) {
+        const int step = std::min(1 << lod, std::min(ch.columns, ch.rows));
+        const std::vector<int> cs = samples(ch.columns, step), rs = samples(ch.rows, step);
+        const auto nc = static_cast<uint32_t>(cs.size());
+        const auto base = static_cast<uint32_t>(pos.size());
+        auto emit = [&](int c, int r, float drop) {
+            size_t src = static_cast<size_t>(r) * w + c;
+            pos.push_back(gridPos[src] - Vector3{0.0f, drop, 0.0f});
+            nrm.push_back(gridNrm[src]);
+            uv.push_back(gridUv[src]);
+            return static_cast<uint32_t>(pos.size() - 1);
+        };
+        for (int r : rs)
+            for (int c : cs)
+                emit(c, r, 0.0f);
+        auto vertex = [&](size_t ci, size_t ri) {
+            return base + static_cast<uint32_t>(ri) * nc + static_cast<uint32_t>(ci);
+        };
+        ch.lodFirst[lod] = static_cast<int>(idx.size());
+        // Cells split along the diagonal from (column + 1, row) to (column, row + 1), the same
+        // triangles the physics heightfield uses. Clockwise seen from above.
+        for (size_t ri = 0; ri + 1 < rs.size(); ++ri)
+            for (size_t ci = 0; ci + 1 < cs.size(); ++ci) {
+                uint32_t v00 = vertex(ci, ri), v10 = vertex(ci + 1, ri);
+                uint32_t v01 = vertex(ci, ri + 1), v11 = vertex(ci + 1, ri + 1);
+                idx.insert(idx.end(), {v00, v10, v01, v10, v11, v01});
+            }
+        // Skirts: the border hangs a curtain below the edge, so the gaps between neighbouring
+        // chunks drawn at different levels show ground colour, not sky. Both windings, so it
+        // fills the gap from either side.
+        std::vector<std::pair<size_t, size_t>> ring;  // (ci, ri) around the border
+        for (size_t ci = 0; ci + 1 < cs.size(); ++ci)
+            ring.push_back({ci, 0});
+        for (size_t ri = 0; ri + 1 < rs.size(); ++ri)
+            ring.push_back({cs.size() - 1, ri});
+        for (size_t ci = cs.size() - 1; ci > 0; --ci)
+            ring.push_back({ci, rs.size() - 1});
+        for (size_t ri = rs.size() - 1; ri > 0; --ri)
+            ring.push_back({0, ri});
+        std::vector<uint32_t> low;
+        low.reserve(ring.size());
+        for (auto [ci, ri] : ring)
+            low.push_back(emit(cs[ci], rs[ri], skirt));
+        for (size_t i = 0; i < ring.size(); ++i) {
+            size_t k = (i + 1) % ring.size();
+            uint32_t a = vertex(ring[i].first, ring[i].second);
+            uint32_t b = vertex(ring[k].first, ring[k].second);
+            uint32_t la = low[i], lb = low[k];
+            idx.insert(idx.end(), {a, b, la, b, lb, la, a, la, b, b, la, lb});
+        }
+        ch.lodCount[lod] = static_cast<int>(idx.size()) - ch.lodFirst[lod];
+    }
+    ch.bounds = {{ch.column * dx, minY, ch.row * dz},
+                 {(ch.column + ch.columns) * dx, maxY, (ch.row + ch.rows) * dz}};
+    m.markDirty();
+}
+
+void TerrainRenderer::markSplat(int column, int row, int columns, int rows) {
+    if (columns <= 0 || rows <= 0)
+        return;
+    updateSplat(column, row, columns, rows);
+    if (splatDirty_.columns == 0) {
+        splatDirty_ = {column, row, columns, rows};
+        return;
+    }
+    int c0 = std::min(splatDirty_.column, column), r0 = std::min(splatDirty_.row, row);
+    int c1 = std::max(splatDirty_.column + splatDirty_.columns, column + columns);
+    int r1 = std::max(splatDirty_.row + splatDirty_.rows, row + rows);
+    splatDirty_ = {c0, r0, c1 - c0, r1 - r0};
+}
+
+void TerrainRenderer::updateSplat(int column, int row, int columns, int rows) {
+    const TerrainData& d = *data_;
+    const int res = d.alphamapResolution(), layers = d.alphamapLayers();
+    auto a = d.alphamaps();
+    int c0 = std::max(0, column), r0 = std::max(0, row);
+    int c1 = std::min(res, column + columns), r1 = std::min(res, row + rows);
+    for (int r = r0; r < r1; ++r)
+        for (int c = c0; c < c1; ++c) {
+            size_t cell = (static_cast<size_t>(r) * res + c);
+            uint8_t* px = &splat_[cell * 4];
+            for (int l = 0; l < kLayers; ++l) {
+                float v = l < layers ? a[cell * layers + l] : 0.0f;
+                px[l] = static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+            }
+        }
+}
+
+int TerrainRenderer::lodFor(const TerrainChunk& ch, Vector3 eye) const {
+    // Distance from the eye to the chunk's box.
+    auto gap = [](float v, float lo, float hi) {
+        return v < lo ? lo - v : (v > hi ? v - hi : 0.0f);
+    };
+    Vector3 d{gap(eye.x, ch.bounds.min.x, ch.bounds.max.x),
+              gap(eye.y, ch.bounds.min.y, ch.bounds.max.y),
+              gap(eye.z, ch.bounds.min.z, ch.bounds.max.z)};
+    float dist = d.magnitude();
+    int lod = 0;
+    while (lod < kTerrainLods - 1 && dist > lodDistances[static_cast<size_t>(lod)])
+        ++lod;
+    return lod;
+}
+
+SplatRect TerrainRenderer::takeSplatChanges() {
+    SplatRect r = splatDirty_;
+    splatDirty_ = {};
+    // Clip to the map: writes may name cells outside it.
+    int c0 = std::max(0, r.column), r0 = std::max(0, r.row);
+    int c1 = std::min(splatRes_, r.column + r.columns), r1 = std::min(splatRes_, r.row + r.rows);
+    if (r.columns == 0 || c1 <= c0 || r1 <= r0)
+        return {};
+    return {c0, r0, c1 - c0, r1 - r0};
+}
+
+void TerrainRenderer::prepare() {
+    if (!data_) {
+        chunks_.clear();
+        return;
+    }
+    if (layoutDirty_ || layoutRes_ != data_->heightmapResolution())
+        rebuildLayout();
+    for (auto& ch : chunks_)
+        if (ch.dirty)
+            buildChunk(ch);
+    if (splatAllDirty_ || splatRes_ != data_->alphamapResolution()) {
+        splatAllDirty_ = false;
+        splatRes_ = data_->alphamapResolution();
+        splat_.assign(static_cast<size_t>(splatRes_) * splatRes_ * 4, 0);
+        updateSplat(0, 0, splatRes_, splatRes_);
+        splatDirty_ = {};
+        ++splatGeneration_;
+    }
+    static const std::array<TexturePtr (*)(int, uint32_t), kLayers> defaults{
+        &TextureFactory::grass, &TextureFactory::dugEarth, &TextureFactory::gravel,
+        &TextureFactory::concrete};
+    for (int l = 0; l < kLayers; ++l)
+        if (!layerTextures[l])
+            layerTextures[l] = defaults[l](256, static_cast<uint32_t>(l + 1));
+}
+
+}  // namespace sw

@@ -1,0 +1,108 @@
+#pragma once
+// Draws a TerrainData as a grid of chunk meshes (32 x 32 cells each) with a splat shader that
+// blends four ground textures by the splat weights: 0 grass, 1 dug earth, 2 gravel road,
+// 3 concrete or sand. A height write rebuilds only the chunks it touches (and their
+// neighbours' shared edge normals); a splat write re-uploads only the changed cells.
+// Works with the Terrain component on the same object (its data and corner), or with data
+// given directly.
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture2D.h"
+#include "engine/terrain/TerrainData.h"
+
+namespace sw {
+
+class RenderWorld;
+
+// Levels of detail of a chunk: the same vertices drawn with every 1st, 2nd, 4th or 8th sample.
+inline constexpr int kTerrainLods = 4;
+
+struct TerrainChunk {
+    MeshPtr mesh;  // vertices relative to the terrain corner; the indices hold every level
+    int lodFirst[kTerrainLods] = {};  // first index of each level's triangles
+    int lodCount[kTerrainLods] = {};  // index count of each level (edge skirts included)
+    int column = 0;                   // first sample column
+    int row = 0;                      // first sample row
+    int columns = 0;                  // cells along x
+    int rows = 0;                     // cells along z
+    bool dirty = true;                // needs its mesh rebuilt before the next draw
+    Bounds bounds;                    // relative to the corner
+};
+
+// A rectangle of splat cells that changed since the renderer last uploaded them.
+struct SplatRect {
+    int column = 0;
+    int row = 0;
+    int columns = 0;  // 0: nothing changed
+    int rows = 0;
+};
+
+class TerrainRenderer : public Component {
+public:
+    static constexpr int kChunkCells = 32;
+    static constexpr int kLayers = 4;
+
+    TerrainRenderer() = default;
+    explicit TerrainRenderer(std::shared_ptr<TerrainData> data) : data_(std::move(data)) {}
+
+    // The data drawn: given directly, or the Terrain component's on this object.
+    const std::shared_ptr<TerrainData>& terrainData() const { return data_; }
+    void setTerrainData(std::shared_ptr<TerrainData> data);
+
+    // Ground textures per splat layer and their tile size in metres; null layers get the
+    // built-in procedural textures on first draw.
+    std::array<TexturePtr, kLayers> layerTextures;
+    std::array<float, kLayers> layerTileSize{6.0f, 5.0f, 4.0f, 6.0f};
+    // Off by default: the site is mostly flat and the sun high, and the full-resolution ground
+    // would double the shadow pass.
+    bool castShadows = false;
+    // Distances (metres from the camera to a chunk) beyond which coarser levels are drawn.
+    std::array<float, kTerrainLods - 1> lodDistances{45.0f, 90.0f, 180.0f};
+    // Level of detail for a chunk seen from a point given relative to the terrain corner.
+    int lodFor(const TerrainChunk& chunk, Vector3 eyeLocal) const;
+
+    // Rebuilds what changed (chunk meshes, splat pixels); the renderer calls it before drawing.
+    void prepare();
+    const std::vector<TerrainChunk>& chunks() const { return chunks_; }
+    // Splat weights of layers 0..3 as RGBA bytes, row-major by splat row (z).
+    const std::vector<uint8_t>& splatPixels() const { return splat_; }
+    int splatResolution() const { return splatRes_; }
+    // The changed rectangle since the last call, then resets it; id changes when the whole
+    // splat image must be uploaded again (new size).
+    SplatRect takeSplatChanges();
+    uint64_t splatGeneration() const { return splatGeneration_; }
+
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+private:
+    void subscribe();
+    void unsubscribe();
+    void onChange(const TerrainChange& change);
+    void rebuildLayout();
+    void buildChunk(TerrainChunk& chunk);
+    void updateSplat(int column, int row, int columns, int rows);
+    void markSplat(int column, int row, int columns, int rows);
+
+    std::shared_ptr<TerrainData> data_;
+    std::shared_ptr<TerrainData> subscribed_;  // the data our listener is registered with
+    int listenerId_ = 0;
+    std::vector<TerrainChunk> chunks_;
+    int chunksX_ = 0, chunksZ_ = 0;
+    int layoutRes_ = 0;  // heightmap resolution the chunks were laid out for
+    bool layoutDirty_ = true;
+    std::vector<uint8_t> splat_;
+    int splatRes_ = 0;
+    bool splatAllDirty_ = true;
+    SplatRect splatDirty_;
+    uint64_t splatGeneration_ = 0;
+    RenderWorld* world_ = nullptr;
+};
+
+}  // namespace sw

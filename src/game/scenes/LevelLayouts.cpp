@@ -1,0 +1,59 @@
+#include "game/scenes/LevelLayouts.h"
+
+#include "game/scenes/SiteLayout.h"
+
+namespace game {
+
+const std::vector<LevelLayout>& levelLayouts() {
+    static const std::vector<LevelLayout> layouts = [] {
+        std::vector<LevelLayout> l(10);
+        const float truckW = 4.5f, truckL = 10.5f, excW = 7.0f, excL = 7.0f;
+        // 1: from the gate up the road, one turn left onto the centre pad.
+        l[0] = {1, {128, 58, 0}, false, {}, {{{108, 118, 270}, truckW, truckL}}, {}, {}};
+        // 2: the excavator from the huts to a zone by the sand pit.
+        l[1] = {2, {146, 92, 300}, false, {}, {{{108, 152, 300}, excW, excL}}, {}, {}};
+        // 3: excavator at the pit's edge facing the sand, the truck waiting beside it.
+        l[2] = {3, {101, 165, 270}, true, {102, 156, 90}, {}, {}, {}};
+        // 4: the loaded truck from the pit to the dumping area, over the ring road.
+        l[3] = {4, {106, 150, 90}, false, {}, {{{169, 170, 90}, truckW, truckL}}, {}, {}};
+        // 5: from the gate the long way round to the raised platform, up the ramp.
+        l[4] = {5, {128, 58, 0}, false, {}, {{{178, 124, 90}, truckW, truckL}}, {}, {}};
+        // 6: from the stone yard past the material stacks to the south-west corner.
+        l[5] = {6, {83, 118, 180}, false, {}, {{{84, 80, 180}, excW, excL}}, {}, {}};
+        // 7: excavator in the stone yard, truck waiting, five stones in reach of the arm.
+        l[6] = {7,
+                {84, 112, 270},
+                true,
+                {85, 104, 90},
+                {},
+                {{77.5f, 111, 0}, {77, 114, 0}, {76, 109.5f, 0}, {78.5f, 116, 0}, {75, 112.5f, 0}},
+                {}};
+        // 8: the truck loaded with stones from the yard to the dumping area.
+        l[7] = {8, {92, 104, 90}, false, {}, {{{169, 162, 0}, truckW, truckL}}, {}, {}};
+        // 9: a tight zone between barriers, best reached in reverse.
+        l[8] = {9,
+                {128, 86, 0},
+                false,
+                {},
+                {{{150, 100, 0}, 3.8f, 10.0f}},
+                {},
+                {{147.2f, 100, 0},
+                 {152.8f, 100, 0},
+                 {147.2f, 93, 0},
+                 {152.8f, 93, 0},
+                 {150, 106.2f, 90}}};
+        // 10: the excavator up the ramp onto the platform.
+        l[9] = {10, {136, 124, 90}, false, {}, {{{177, 132, 90}, excW, excL}}, {}, {}};
+        return l;
+    }();
+    return layouts;
+}
+
+LevelPose freeModeTruckPose() {
+    return {124, 58, 0};
+}
+LevelPose freeModeExcavatorPose() {
+    return {134, 60, 0};
+}
+
+}  // namespace game

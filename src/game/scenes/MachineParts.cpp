@@ -1,0 +1,91 @@
+#include "game/scenes/MachineParts.h"
+
+#include <map>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace game {
+
+sw::MaterialPtr MachineParts::paint(sw::Color c) {
+    static std::map<uint32_t, std::weak_ptr<sw::Material>> cache;
+    uint32_t key = c.packed();
+    if (auto m = cache[key].lock())
+        return m;
+    auto m = std::make_shared<sw::Material>(c, "machine paint");
+    m->specular = 0.35f;
+    cache[key] = m;
+    return m;
+}
+
+sw::GameObject& MachineParts::node(sw::Scene& scene, sw::GameObject& parent, std::string name,
+                                   sw::Vector3 localPosition, sw::Vector3 localEuler) {
+    sw::GameObject& g = scene.createObject(std::move(name), &parent);
+    g.transform().setLocalPosition(localPosition);
+    g.transform().setLocalEulerAngles(localEuler);
+    return g;
+}
+
+sw::GameObject& MachineParts::part(sw::Scene& scene, sw::GameObject& parent, std::string name,
+                                   sw::MeshPtr mesh, sw::MaterialPtr material,
+                                   sw::Vector3 localPosition, sw::Vector3 localEuler) {
+    sw::GameObject& g = node(scene, parent, std::move(name), localPosition, localEuler);
+    g.addComponent<sw::MeshRenderer>(std::move(mesh), std::move(material));
+    return g;
+}
+
+sw::GameObject& MachineParts::box(sw::Scene& scene, sw::GameObject& parent, std::string name,
+                                  sw::Vector3 size, sw::Vector3 localPosition, sw::Color colour,
+                                  bool solid, sw::Vector3 localEuler) {
+    sw::GameObject& g = part(scene, parent, std::move(name), sw::MeshFactory::box(size),
+                             paint(colour), localPosition, localEuler);
+    if (solid)
+        g.addComponent<sw::BoxCollider>(size);
+    return g;
+}
+
+sw::GameObject& MachineParts::collider(sw::Scene& scene, sw::GameObject& parent, std::string name,
+                                       sw::Vector3 size, sw::Vector3 localPosition) {
+    sw::GameObject& g = node(scene, parent, std::move(name), localPosition);
+    g.addComponent<sw::BoxCollider>(size);
+    return g;
+}
+
+sw::WheelCollider& MachineParts::wheelCollider(sw::Scene& scene, sw::GameObject& root,
+                                               std::string name, const WheelTuning& t,
+                                               sw::Vector3 restCentre) {
+    // The wheel hangs (1 - targetPosition) of its travel below the collider's object at rest.
+    sw::Vector3 mount =
+        restCentre + sw::Vector3{0, t.suspensionDistance * (1 - t.targetPosition), 0};
+    sw::GameObject& g = node(scene, root, std::move(name), mount);
+    auto& w = g.addComponent<sw::WheelCollider>();
+    w.setRadius(t.radius);
+    w.setMass(t.mass);
+    w.setSuspensionDistance(t.suspensionDistance);
+    w.setSuspensionSpring({t.spring, t.damper, t.targetPosition});
+    w.setForwardFriction({t.forwardExtremumSlip, t.forwardExtremumValue, t.forwardAsymptoteSlip,
+                          t.forwardAsymptoteValue, 1.0f});
+    w.setSidewaysFriction({t.sidewaysExtremumSlip, t.sidewaysExtremumValue, t.sidewaysAsymptoteSlip,
+                           t.sidewaysAsymptoteValue, 1.0f});
+    w.setWheelDampingRate(t.dampingRate);
+    return w;
+}
+
+sw::GameObject& MachineParts::wheelVisual(sw::Scene& scene, sw::GameObject& parent,
+                                          std::string name, float radius, float width,
+                                          sw::Vector3 localPosition) {
+    sw::GameObject& wheel = node(scene, parent, std::move(name), localPosition);
+    // Cylinders stand along y; a quarter turn about z lays them along the axle.
+    part(scene, wheel, "Tyre", sw::MeshFactory::cylinder(radius, width, 20),
+         paint(MachineColours::tyre), {}, {0, 0, 90});
+    part(scene, wheel, "Hub", sw::MeshFactory::cylinder(radius * 0.55f, width + 0.02f, 12),
+         paint(MachineColours::yellow), {}, {0, 0, 90});
+    // A tread block so the spin reads.
+    box(scene, wheel, "Tread", {width + 0.01f, 0.12f, 0.2f}, {0, radius - 0.04f, 0},
+        MachineColours::trim, false);
+    return wheel;
+}
+
+}  // namespace game

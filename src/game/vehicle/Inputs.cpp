@@ -1,0 +1,41 @@
+#include "game/vehicle/Inputs.h"
+
+#include "engine/core/Mathf.h"
+#include "engine/input/Input.h"
+#include "game/core/Constants.h"
+#include "game/vehicle/CarController.h"
+
+namespace game {
+
+void Inputs::Main(CarController& c) {
+#ifndef __ANDROID__
+    // On a desktop the keyboard's (or a gamepad's) horizontal axis steers.
+    xAxis = sw::Input::getAxis("Horizontal");
+#endif
+    // Steering source. The on-screen wheel's mode takes its angle from the wheel component,
+    // which is not part of the vehicle yet: in that mode the buttons' (or keyboard's) value
+    // stays in force. Tilt: the sideways component in g, about 90 degrees is full lock.
+    float x = xAxis;
+    if (!Constants::isSteeringWheel && Constants::isSteertilt)
+        x = sw::Input::acceleration().x;
+    xAxis = sw::Mathf::Clamp(x, -1.0f, 1.0f);
+
+    yAxis = sw::Mathf::Clamp(yAxis, -1.0f, 1.0f);
+    direction = yAxis > 0.0f ? 1.0f : (yAxis == 0.0f ? 0.0f : -1.0f);
+
+    // Desktop test keys: a held key flips the setting at the physics rate.
+    if (sw::Input::getKey("Q"))
+        c.awd = !c.awd;
+    if (sw::Input::getKey("E"))
+        c.abs = !c.abs;
+
+    if (BreakPress) {
+        c.brake = true;
+        c.brakeTorque = c.maxBrakeTorque;
+    } else {
+        c.brake = false;
+        c.brakeTorque = 0.0f;
+    }
+}
+
+}  // namespace game

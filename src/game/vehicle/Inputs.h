@@ -1,0 +1,20 @@
+#pragma once
+// The driver's input to one vehicle, written by the driving controls and processed once per
+// physics step of the vehicle (steering source, clamping, brake button, test keys).
+
+namespace game {
+
+class CarController;
+
+struct Inputs {
+    float xAxis = 0.0f;       // steering -1 .. 1, negative to the left
+    float yAxis = 0.0f;       // throttle -1 .. 1, positive forwards
+    float direction = 0.0f;   // sign of yAxis: -1, 0 or +1
+    bool BreakPress = false;  // the brake button is held
+
+    // One step for the controller's vehicle: picks the steering source, clamps the axes, sets
+    // direction, flips awd/abs while Q/E are held and applies the brake button.
+    void Main(CarController& controller);
+};
+
+}  // namespace game

@@ -1,0 +1,230 @@
+// Renders a small scene through the real GL renderer (SDL's offscreen driver, no display) in a
+// desktop GL 3.3 core and a GL ES 3.0 context and checks the pixels.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TerrainRenderer.h"
+#include "engine/render/Window.h"
+#include "engine/terrain/Terrain.h"
+
+using namespace sw;
+
+namespace {
+
+constexpr int kW = 160, kH = 120;
+const Color kBoxColor = Color::hex(0xF2B705);
+const Color kMinimapClear = Color(1.0f, 0.0f, 1.0f);
+
+struct Image {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    // Pixel at a screen point (origin bottom-left, as the cameras report them).
+    Color atScreen(Vector3 p) const {
+        return at(static_cast<int>(p.x), h - 1 - static_cast<int>(p.y));
+    }
+    Color at(int x, int y) const {
+        const uint8_t* d = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+        return {d[0] / 255.0f, d[1] / 255.0f, d[2] / 255.0f, 1.0f};
+    }
+};
+
+struct Shots {
+    Image first;         // the scene as built
+    Image afterEdit;     // after lowering and repainting a terrain region
+    Vector3 boxScreen;   // screen point of the box's top face centre
+    Vector3 holeScreen;  // screen point of the edited region's centre
+    std::string context;
+};
+
+float diff(Color a, Color b) {
+    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
+}
+
+std::string tmpDir() {
+    const char* d = std::getenv("SITEWORK_TEST_TMP");
+    std::string dir = d ? d : "/tmp";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+Shots renderScene(bool gles) {
+    Shots shots;
+    WindowOptions opts;
+    opts.width = kW;
+    opts.height = kH;
+    opts.gles = gles;
+    opts.offscreen = true;
+    opts.vsync = false;
+    Window window(opts);
+    // No context means no rendering at all: that must fail, never pass silently.
+    EXPECT_TRUE(window.ok()) << window.error();
+    if (!window.ok())
+        return shots;
+    shots.context = window.contextDescription();
+    Renderer renderer(window);
+    EXPECT_TRUE(renderer.ok());
+    if (!renderer.ok())
+        return shots;
+
+    auto data = std::make_shared<TerrainData>();
+    data->setHeightmapResolution(65);
+    data->setSize({64.0f, 20.0f, 64.0f});
+    data->setAlphamapResolution(64);
+    data->setAlphamapLayers(4);
+    std::vector<float> flat(65 * 65, 0.25f);
+    data->setHeightsFlat(0, 0, 65, 65, flat);
+
+    Engine engine;
+    Camera* cam = nullptr;
+    RenderTexturePtr minimap = std::make_shared<RenderTexture>(32, 32, "minimap");
+    engine.scenes().registerScene(0, "RenderTest", [&](Scene& s) {
+        GameObject& t = s.createObject("terrain");
+        t.addComponent<Terrain>(data);
+        t.addComponent<TerrainRenderer>();
+
+        GameObject& box = s.createObject("box");
+        box.transform().setPosition({30.0f, 7.0f, 34.0f});
+        box.addComponent<MeshRenderer>(MeshFactory::box({4, 4, 4}),
+                                       std::make_shared<Material>(kBoxColor));
+
+        GameObject& sun = s.createObject("sun");
+        sun.transform().setEulerAngles({50.0f, 45.0f, 0.0f});
+        sun.addComponent<Light>(LightType::Directional);
+
+        GameObject& c = s.createObject("camera");
+        c.setTag("MainCamera");
+        c.transform().setPosition({32.0f, 22.0f, 4.0f});
+        c.transform().lookAt(Vector3{32.0f, 5.0f, 34.0f});
+        cam = &c.addComponent<Camera>();
+
+        // A render-texture camera looking level at the box from the side: the box fills the
+        // lower half of its picture, the clear colour the upper half.
+        GameObject& m = s.createObject("minimapCamera");
+        m.transform().setPosition({30.0f, 9.0f, 20.0f});
+        Camera& mc = m.addComponent<Camera>();
+        mc.orthographic = true;
+        mc.orthographicSize = 4.0f;
+        mc.clearFlags = CameraClear::SolidColor;
+        mc.backgroundColor = kMinimapClear;
+        mc.targetTexture = minimap;
+    });
+    engine.scenes().loadSceneNow(0);
+    Scene& scene = *engine.scenes().activeScene();
+
+    // The minimap's picture drawn by the UI in the top-left corner, 40 x 40 pixels.
+    UiDrawList ui;
+    const float xy[8] = {0, 0, 40, 0, 40, 40, 0, 40};
+    const float uv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+    ui.addQuad(minimap->texture().get(), xy, uv, Color::white().packed());
+
+    renderer.renderFrame(scene, ui);
+    EXPECT_GT(renderer.stats().drawCalls, 3);
+    EXPECT_TRUE(renderer.readPixels(shots.first.rgba, shots.first.w, shots.first.h));
+    shots.boxScreen = cam->worldToScreenPoint({30.0f, 9.0f, 34.0f});
+    shots.holeScreen = cam->worldToScreenPoint({40.0f, 5.0f, 30.0f});
+    renderer.saveScreenshot(tmpDir() + (gles ? "/render_gles.png" : "/render_gl.png"));
+
+    // Dig a pit around x 40, z 30 (columns 36..44, rows 26..34) and paint it as dug earth.
+    std::vector<float> pit(9 * 9, 0.12f);
+    data->setHeightsFlat(36, 26, 9, 9, pit);
+    std::vector<float> earth;
+    for (int i = 0; i < 9 * 9; ++i)
+        earth.insert(earth.end(), {0.0f, 1.0f, 0.0f, 0.0f});
+    data->setAlphamapsFlat(36, 26, 9, 9, earth);
+    renderer.renderFrame(scene, ui);
+    EXPECT_TRUE(renderer.readPixels(shots.afterEdit.rgba, shots.afterEdit.w, shots.afterEdit.h));
+    // Only the touched chunks travel again (65 samples: 2 x 2 chunks, the pit spans all four).
+    EXPECT_LE(renderer.stats().meshUploads, 4);
+    renderer.saveScreenshot(tmpDir() + (gles ? "/render_gles_dug.png" : "/render_gl_dug.png"));
+    engine.scenes().shutdown();
+    return shots;
+}
+
+void checkShots(const Shots& s) {
+    ASSERT_EQ(s.first.w, kW);
+    ASSERT_EQ(s.first.h, kH);
+    SCOPED_TRACE(s.context);
+    // Not a blank clear: the image has many distinct colours (sky gradient, lit ground, box).
+    int distinct = 0;
+    Color prev = s.first.at(0, 0);
+    for (int y = 0; y < kH; y += 4)
+        for (int x = 0; x < kW; x += 4) {
+            Color c = s.first.at(x, y);
+            if (diff(c, prev) > 0.05f)
+                ++distinct;
+            prev = c;
+        }
+    EXPECT_GT(distinct, 50);
+
+    // The sky is pale blue at the top (right of the minimap inset).
+    Color sky = s.first.at(kW - 10, 2);
+    EXPECT_GT(sky.b, sky.r);
+    EXPECT_GT(sky.b, 0.6f);
+
+    // The box's sunlit top shows machine yellow: red and green high, blue low.
+    Color box = s.first.atScreen(s.boxScreen);
+    EXPECT_GT(box.r, 0.6f) << box.r << " " << box.g << " " << box.b;
+    EXPECT_GT(box.g, 0.4f);
+    EXPECT_LT(box.b, box.r * 0.4f);
+    EXPECT_LT(std::fabs(box.g / box.r - kBoxColor.g / kBoxColor.r), 0.15f);
+
+    // The ground elsewhere is green (grass), and the pit turned from it after the edit.
+    Color before = s.first.atScreen(s.holeScreen);
+    Color after = s.afterEdit.atScreen(s.holeScreen);
+    EXPECT_GT(before.g, before.b);
+    EXPECT_GT(diff(before, after), 0.15f);
+    // Away from the pit nothing changed.
+    Color far = s.first.at(20, kH - 10), farAfter = s.afterEdit.at(20, kH - 10);
+    EXPECT_LT(diff(far, farAfter), 0.02f);
+
+    // The minimap inset: its upper part is the clear colour, its lower part the box (the
+    // render texture is not upside down).
+    Color insetTop = s.first.at(20, 4), insetBottom = s.first.at(20, 34);
+    EXPECT_LT(diff(insetTop, kMinimapClear), 0.1f);
+    EXPECT_GT(diff(insetBottom, kMinimapClear), 0.5f);
+    EXPECT_GT(insetBottom.r, insetBottom.b);
+}
+
+}  // namespace
+
+TEST(Renderer, DrawsTheSceneInDesktopAndEsContextsAlike) {
+    Shots gl = renderScene(false);
+    ASSERT_FALSE(gl.first.rgba.empty()) << "desktop GL context could not render";
+    checkShots(gl);
+    Shots es = renderScene(true);
+    ASSERT_FALSE(es.first.rgba.empty()) << "GL ES context could not render";
+    checkShots(es);
+
+    // Both contexts produce the same picture within rounding.
+    ASSERT_EQ(gl.first.rgba.size(), es.first.rgba.size());
+    for (const auto* pair : {&gl.first, &gl.afterEdit}) {
+        const Image& a = *pair;
+        const Image& b = pair == &gl.first ? es.first : es.afterEdit;
+        long total = 0;
+        int off = 0;
+        for (size_t i = 0; i < a.rgba.size(); ++i) {
+            if (i % 4 == 3)
+                continue;
+            int d = std::abs(a.rgba[i] - b.rgba[i]);
+            total += d;
+            if (d > 12)
+                ++off;
+        }
+        double mean = static_cast<double>(total) / (a.rgba.size() * 3 / 4);
+        EXPECT_LT(mean, 1.5);
+        EXPECT_LT(off, kW * kH / 100);
+    }
+}

@@ -1,0 +1,123 @@
+#include "engine/render/TerrainRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/terrain/Terrain.h"
+
+using namespace sw;
+
+namespace {
+
+struct TerrainFixture : ::testing::Test {
+    Engine engine;
+    std::shared_ptr<TerrainData> data = std::make_shared<TerrainData>();
+    TerrainRenderer* tr = nullptr;
+
+    void SetUp() override {
+        data->setHeightmapResolution(129);  // 128 cells: 4 x 4 chunks
+        data->setSize({64.0f, 10.0f, 64.0f});
+        data->setAlphamapResolution(64);
+        data->setAlphamapLayers(4);
+        engine.scenes().registerScene(0, "T", [&](Scene& s) {
+            GameObject& g = s.createObject("terrain");
+            g.transform().setPosition({100.0f, 0.0f, 50.0f});
+            g.addComponent<Terrain>(data);
+            tr = &g.addComponent<TerrainRenderer>();
+        });
+        engine.scenes().loadSceneNow(0);
+        tr->prepare();
+    }
+
+    std::vector<uint64_t> versions() const {
+        std::vector<uint64_t> v;
+        for (const auto& c : tr->chunks())
+            v.push_back(c.mesh->version());
+        return v;
+    }
+    // Indices of the chunks whose mesh changed since `before`.
+    std::set<int> rebuilt(const std::vector<uint64_t>& before) const {
+        std::set<int> out;
+        auto now = versions();
+        for (size_t i = 0; i < now.size(); ++i)
+            if (now[i] != before[i])
+                out.insert(static_cast<int>(i));
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(TerrainFixture, HeightWritesRebuildOnlyTheChunksTheyTouch) {
+    ASSERT_EQ(tr->chunks().size(), 16u);
+    struct Case {
+        int column, row, width, height;
+        std::set<int> chunks;  // row-major chunk indices, 4 per row
+    };
+    const Case cases[] = {
+        {40, 40, 5, 5, {5}},            // inside chunk (1, 1)
+        {31, 40, 3, 3, {4, 5}},         // across the border of two chunks
+        {63, 63, 2, 2, {5, 6, 9, 10}},  // at a corner shared by four
+        {33, 33, 1, 1, {0, 1, 4, 5}},   // normals reach one sample past the write
+        {0, 0, 129, 1, {0, 1, 2, 3}},   // a whole row of samples
+    };
+    for (const auto& c : cases) {
+        auto before = versions();
+        std::vector<float> h(static_cast<size_t>(c.width) * c.height, 0.5f);
+        data->setHeightsFlat(c.column, c.row, c.width, c.height, h);
+        tr->prepare();
+        EXPECT_EQ(rebuilt(before), c.chunks) << "write at " << c.column << "," << c.row;
+    }
+    // The rebuilt mesh carries the new height (relative to the corner).
+    const TerrainChunk& ch = tr->chunks()[5];
+    float maxY = -1.0f;
+    for (const auto& p : ch.mesh->positions())
+        maxY = std::max(maxY, p.y);
+    EXPECT_FLOAT_EQ(maxY, 5.0f);
+    EXPECT_FLOAT_EQ(ch.bounds.max.y, 5.0f);
+}
+
+TEST_F(TerrainFixture, LevelsOfDetailCoverTheChunkWithFewerTriangles) {
+    const TerrainChunk& ch = tr->chunks()[0];
+    const size_t n = ch.mesh->positions().size();
+    int previous = 1 << 30;
+    for (int lod = 0; lod < kTerrainLods; ++lod) {
+        EXPECT_LT(ch.lodCount[lod], previous);
+        previous = ch.lodCount[lod];
+        for (int i = ch.lodFirst[lod]; i < ch.lodFirst[lod] + ch.lodCount[lod]; ++i)
+            ASSERT_LT(ch.mesh->indices()[static_cast<size_t>(i)], n);
+    }
+    // Level 0 is the full grid (2 triangles per cell) plus its skirt.
+    EXPECT_GE(ch.lodCount[0], 32 * 32 * 6);
+    // The level follows the distance from the eye.
+    EXPECT_EQ(tr->lodFor(ch, {8.0f, 2.0f, 8.0f}), 0);
+    EXPECT_EQ(tr->lodFor(ch, {500.0f, 2.0f, 8.0f}), kTerrainLods - 1);
+}
+
+TEST_F(TerrainFixture, SplatWritesReportTheChangedCellsOnce) {
+    tr->takeSplatChanges();
+    std::vector<float> w(3 * 2 * 4, 0.0f);
+    for (size_t i = 1; i < w.size(); i += 4)
+        w[i] = 1.0f;  // layer 1: dug earth
+    data->setAlphamapsFlat(10, 20, 3, 2, w);
+    SplatRect r = tr->takeSplatChanges();
+    EXPECT_EQ(r.column, 10);
+    EXPECT_EQ(r.row, 20);
+    EXPECT_EQ(r.columns, 3);
+    EXPECT_EQ(r.rows, 2);
+    EXPECT_EQ(tr->takeSplatChanges().columns, 0) << "reported once";
+    const uint8_t* px = &tr->splatPixels()[(20 * 64 + 10) * 4];
+    EXPECT_EQ(px[0], 0);
+    EXPECT_EQ(px[1], 255);
+    // Disabled, the renderer stops listening; enabled again, it rebuilds everything.
+    tr->setEnabled(false);
+    auto before = versions();
+    std::vector<float> h(4, 0.9f);
+    data->setHeightsFlat(0, 0, 2, 2, h);
+    tr->setEnabled(true);
+    tr->prepare();
+    EXPECT_EQ(rebuilt(before).size(), 16u);
+}
