@@ -1031,16 +1031,17 @@ std::vector<RaycastHit> PhysicsWorld::rayQuery(Vector3 origin, Vector3 direction
     if (!inStep_)
         syncTransforms();
     btVector3 from = toBt(origin), d = toBt(dir);
-    // Clip to the world's bounds so an unlimited ray keeps full precision.
-    btVector3 lo, hi;
-    bt_->broadphase.getBroadphaseAabb(lo, hi);
-    lo -= btVector3(1, 1, 1);
-    hi += btVector3(1, 1, 1);
-    float len = std::isfinite(maxDistance) ? maxDistance : 1e30f;
-    if (!clipRay(from, d, lo, hi, len))
-        return out;
-    if (!std::isfinite(maxDistance) && len > 1e29f)
-        return out;
+    float len = maxDistance;
+    if (!std::isfinite(maxDistance)) {
+        // Clip an unlimited ray to the world's bounds so it keeps full precision.
+        btVector3 lo, hi;
+        bt_->broadphase.getBroadphaseAabb(lo, hi);
+        lo -= btVector3(1, 1, 1);
+        hi += btVector3(1, 1, 1);
+        len = 1e30f;
+        if (!clipRay(from, d, lo, hi, len) || len > 1e29f)
+            return out;
+    }
     btVector3 to = from + d * len;
     bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
                        (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);

@@ -1,6 +1,8 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/physics/SphereCollider.h"
 
 using namespace sw;
@@ -164,4 +166,26 @@ TEST_F(Bodies, KinematicMovePushesDynamicBodies) {
         step();
     }
     EXPECT_GT(crate.transform().position().x, 0.5f);
+}
+
+// The engine's frame loop steps the world: a body falls under gravity by frames of game time,
+// and stands still while the time scale is 0.
+TEST(PhysicsInEngine, FramesStepTheWorldOnFixedSteps) {
+    Engine engine;
+    GameObject* ball = nullptr;
+    engine.scenes().registerScene(0, "Fall", [&](Scene& s) {
+        ball = &s.createObject("ball");
+        ball->transform().setPosition({0, 100, 0});
+        ball->addComponent<SphereCollider>(0.5f);
+        ball->addComponent<RigidBody>();
+    });
+    engine.scenes().loadSceneNow(0);
+    engine.runFrames(50, 0.02f);  // 1 s
+    EXPECT_NEAR(ball->transform().position().y, 100.0f - 0.5f * 9.81f, 0.15f);
+    EXPECT_NEAR(ball->getComponent<RigidBody>()->velocity().y, -9.81f, 0.05f);
+    Time::setTimeScale(0.0f);
+    float y = ball->transform().position().y;
+    engine.runFrames(10, 0.02f);
+    EXPECT_EQ(ball->transform().position().y, y);
+    Time::setTimeScale(1.0f);
 }

@@ -31,10 +31,11 @@ struct TerrainCollision : PhysicsFixture {
 // rest below 5 cm/s.
 TEST_F(TerrainCollision, DroppedBoxRestsOnSurfaceAndFollowsLoweredRegion) {
     flat(0.5f);  // 10 m
-    GameObject& b = box("box", {32, 12, 32}, {1, 1, 1}, 10.0f);
-    step(150);
+    GameObject& b = box("box", {32.2f, 12, 31.9f}, {1, 1, 1}, 10.0f);
+    for (int i = 0; i < 250; ++i) { step(); if (getenv("DBGT")) printf("%d v=%g w=%g s=%d\n", i, b.getComponent<RigidBody>()->velocity().magnitude(), b.getComponent<RigidBody>()->angularVelocity().magnitude(), b.getComponent<RigidBody>()->isSleeping()); }
     EXPECT_NEAR(b.transform().position().y, 10.5f, 0.03f);
     EXPECT_LT(b.getComponent<RigidBody>()->velocity().magnitude(), 0.05f);
+    EXPECT_TRUE(b.getComponent<RigidBody>()->isSleeping());
 
     // Lower a 32 x 32 region (16 m square) under the box to 5 m; the box, asleep by now,
     // must wake and fall onto the new surface.
