@@ -106,15 +106,14 @@ TexturePtr TextureFactory::gravel(int size, uint32_t seed) {
                 dark = Color::hex(0x5E5B56);
     return draw(size, "gravel", [&](int x, int y) {
         float n = noise(x, y, size, 4, seed);
-        // Pebbles: high-frequency noise thresholded into light and dark specks.
-        float p = valueNoise(static_cast<float>(x) / size, static_cast<float>(y) / size, size / 6,
+        // Pebbles: small cells of noise, shaded lighter or darker, softly so the road does not
+        // flicker at a distance.
+        float p = valueNoise(static_cast<float>(x) / size, static_cast<float>(y) / size, size / 3,
                              seed + 11);
         float grain = lattice(x, y, size, seed + 5);
         Color c = mix(base, stone, n);
-        if (p > 0.6f)
-            c = mix(c, stone, 0.7f);
-        if (p < 0.35f)
-            c = mix(c, dark, 0.6f);
+        c = mix(c, stone, Mathf::Clamp01((p - 0.55f) * 5.0f) * 0.6f);
+        c = mix(c, dark, Mathf::Clamp01((0.42f - p) * 5.0f) * 0.55f);
         return scaled(c, 0.9f + grain * 0.18f);
     });
 }

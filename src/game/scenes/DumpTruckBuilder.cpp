@@ -138,13 +138,7 @@ void buildMarkers(sw::Scene& s, sw::GameObject& root) {
     MachineParts::node(s, campos, "ChaseAnchor", {0, 2.2f, 0});
     MachineParts::node(s, campos, "CloseAnchor", {0, 2.9f, 2.6f});
 
-    sw::GameObject& map = MachineParts::node(s, root, "VMapPoint", {});
-    auto& marker = MachineParts::part(s, map, "Marker", sw::MeshFactory::cylinder(3.0f, 0.1f, 20),
-                                      MachineParts::paint(C::yellow), {0, 8.0f, 0});
-    marker.getComponent<sw::MeshRenderer>()->material().unlit = true;
-    marker.getComponent<sw::MeshRenderer>()->castShadows = false;
-    marker.setLayer(kMinimapLayer);
-    marker.setActive(false);
+    MachineParts::mapPoint(s, root);
 }
 
 }  // namespace
@@ -152,11 +146,7 @@ void buildMarkers(sw::Scene& s, sw::GameObject& root) {
 sw::GameObject& DumpTruckBuilder::build(sw::Scene& s, sw::GameObject* parent) {
     sw::GameObject& root = s.createObject("DumpTruck", parent);
 
-    auto& rb = root.addComponent<sw::RigidBody>();
-    rb.setMass(T::body.mass);
-    rb.setDrag(T::body.drag);
-    rb.setAngularDrag(T::body.angularDrag);
-    root.addComponent<CentreOfMass>(T::body.centreOfMass);
+    MachineParts::body(root, T::body);
 
     buildCab(s, root);
     sw::GameObject& colliders = MachineParts::node(s, root, "Colliders", {});
@@ -191,16 +181,7 @@ sw::GameObject& DumpTruckBuilder::build(sw::Scene& s, sw::GameObject* parent) {
         car.axleInfos.push_back(axle);
     }
 
-    const DriveTuning& d = T::drive;
-    car.transmission.gearRatios = d.gearRatios;
-    car.transmission.finalGearRatio = d.finalGearRatio;
-    car.engine.powerArray = d.powerArray;
-    car.engine.maxRpm = d.maxRpm;
-    car.engine.minRpm = d.minRpm;
-    car.engine.hasTurbine = d.hasTurbine;
-    car.maxBrakeTorque = d.maxBrakeTorque;
-    car.maxSteeringAngle = d.maxSteeringAngle;
-    car.speedSensitiveSteering = d.speedSensitiveSteering;
+    MachineParts::drive(car, T::drive);
 
     // Exhaust smoke at the top of the stack.
     sw::GameObject& exhaust =

@@ -140,24 +140,14 @@ void buildMarkers(sw::Scene& s, sw::GameObject& root) {
     MachineParts::node(s, campos, "ChaseAnchor", {0, 2.5f, 0});
     MachineParts::node(s, campos, "CloseAnchor", {-0.85f, 2.8f, 0.4f});
 
-    sw::GameObject& map = MachineParts::node(s, root, "VMapPoint", {});
-    auto& marker = MachineParts::part(s, map, "Marker", sw::MeshFactory::cylinder(3.0f, 0.1f, 20),
-                                      MachineParts::paint(C::yellow), {0, 8.0f, 0});
-    marker.getComponent<sw::MeshRenderer>()->material().unlit = true;
-    marker.getComponent<sw::MeshRenderer>()->castShadows = false;
-    marker.setLayer(kMinimapLayer);
-    marker.setActive(false);
+    MachineParts::mapPoint(s, root);
 }
 
 }  // namespace
 
 sw::GameObject& ExcavatorBuilder::build(sw::Scene& s, sw::GameObject* parent) {
     sw::GameObject& root = s.createObject("Excavator", parent);
-    auto& rb = root.addComponent<sw::RigidBody>();
-    rb.setMass(T::body.mass);
-    rb.setDrag(T::body.drag);
-    rb.setAngularDrag(T::body.angularDrag);
-    root.addComponent<CentreOfMass>(T::body.centreOfMass);
+    MachineParts::body(root, T::body);
 
     // Both tracks share one material so one offset scrolls them together.
     auto trackMaterial = std::make_shared<sw::Material>(sw::Color::white(), "excavator track");
@@ -188,16 +178,7 @@ sw::GameObject& ExcavatorBuilder::build(sw::Scene& s, sw::GameObject* parent) {
         }
         car.axleInfos.push_back(axle);
     }
-    const DriveTuning& d = T::drive;
-    car.transmission.gearRatios = d.gearRatios;
-    car.transmission.finalGearRatio = d.finalGearRatio;
-    car.engine.powerArray = d.powerArray;
-    car.engine.maxRpm = d.maxRpm;
-    car.engine.minRpm = d.minRpm;
-    car.engine.hasTurbine = d.hasTurbine;
-    car.maxBrakeTorque = d.maxBrakeTorque;
-    car.maxSteeringAngle = d.maxSteeringAngle;
-    car.speedSensitiveSteering = d.speedSensitiveSteering;
+    MachineParts::drive(car, T::drive);
 
     root.addComponent<Excavatorchain>().chainMaterial = trackMaterial;
 

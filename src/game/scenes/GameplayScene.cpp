@@ -16,11 +16,15 @@
 #include "game/camera/SmoothFollow.h"
 #include "game/levels/Game_EndStatus_Manager.h"
 #include "game/levels/LevelManager.h"
+#include "game/scenes/DrivingControls.h"
+#include "game/scenes/FloodlightBeams.h"
+#include "game/scenes/FreeModeExtras.h"
 #include "game/scenes/LevelLayouts.h"
 #include "game/scenes/Machines.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/SiteBuilder.h"
 #include "game/scenes/SiteLayout.h"
+#include "game/vehicle/ParkingStandIn.h"
 #include "game/vehicle/VehicleManager.h"
 
 namespace game {
@@ -143,11 +147,14 @@ void GameplayScene::build(sw::Scene& scene) {
     sun.transform().setRotation(sw::Quaternion::LookRotation(Vector3{0.55f, -1.25f, 0.6f}));
 
     SiteBuilder::build(scene);
+    FloodlightBeams::build(scene);
 
     // The HUD comes before the level end so that on GameCompleteEvent its handler (which reads
     // the number of the level just completed) runs before Game_EndStatus_Manager advances it:
     // handlers run in the order their components were enabled, which is scene order.
     sw::Text& timeText = buildTimerPanel(scene);
+    // The pedals, brake, steering and camera controls on the same canvas.
+    DrivingControls::build(scene, timeText.transform().parent()->parent()->gameObject(), &rig);
 
     sw::GameObject& vehicles = scene.createObject("Vehicles");
     vehicles.addComponent<VehicleManager>();
@@ -157,6 +164,9 @@ void GameplayScene::build(sw::Scene& scene) {
     // The truck is on site from the start (in the loading levels it waits to be loaded while
     // the excavator is driven); the excavator appears when a level makes it active.
     vehicles.child(1)->setActive(false);
+    // The truck's parking levels complete through this until the truck's task component lands.
+    vehicles.child(0)->addComponent<ParkingStandIn>();
+    FreeModeExtras::build(scene);
 
     sw::GameObject& lm = scene.createObject("LevelManager");
     auto& levelManager = lm.addComponent<LevelManager>();

@@ -12,10 +12,11 @@ const std::vector<LevelLayout>& levelLayouts() {
         l[0] = {1, {128, 58, 0}, false, {}, {{{108, 118, 270}, truckW, truckL}}, {}, {}};
         // 2: the excavator from the huts to a zone by the sand pit.
         l[1] = {2, {146, 92, 300}, false, {}, {{{108, 152, 300}, excW, excL}}, {}, {}};
-        // 3: excavator at the pit's edge facing the sand, the truck waiting beside it.
-        l[2] = {3, {101, 165, 270}, true, {102, 156, 90}, {}, {}, {}};
+        // 3: excavator on flat ground at the pit's edge facing the sand, the truck waiting
+        // beside it with its bed within the arm's reach.
+        l[2] = {3, {107, 163, 270}, true, {109, 155.5f, 90}, {}, {}, {}};
         // 4: the loaded truck from the pit to the dumping area, over the ring road.
-        l[3] = {4, {106, 150, 90}, false, {}, {{{169, 170, 90}, truckW, truckL}}, {}, {}};
+        l[3] = {4, {109, 150, 90}, false, {}, {{{169, 170, 90}, truckW, truckL}}, {}, {}};
         // 5: from the gate the long way round to the raised platform, up the ramp.
         l[4] = {5, {128, 58, 0}, false, {}, {{{178, 124, 90}, truckW, truckL}}, {}, {}};
         // 6: from the stone yard past the material stacks to the south-west corner.

@@ -3,9 +3,12 @@
 #include <map>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/vehicle/CarController.h"
+#include "game/vehicle/CentreOfMass.h"
 
 namespace game {
 
@@ -86,6 +89,36 @@ sw::GameObject& MachineParts::wheelVisual(sw::Scene& scene, sw::GameObject& pare
     box(scene, wheel, "Tread", {width + 0.01f, 0.12f, 0.2f}, {0, radius - 0.04f, 0},
         MachineColours::trim, false);
     return wheel;
+}
+
+void MachineParts::body(sw::GameObject& root, const BodyTuning& t) {
+    auto& rb = root.addComponent<sw::RigidBody>();
+    rb.setMass(t.mass);
+    rb.setDrag(t.drag);
+    rb.setAngularDrag(t.angularDrag);
+    root.addComponent<CentreOfMass>(t.centreOfMass);
+}
+
+void MachineParts::drive(CarController& car, const DriveTuning& d) {
+    car.transmission.gearRatios = d.gearRatios;
+    car.transmission.finalGearRatio = d.finalGearRatio;
+    car.engine.powerArray = d.powerArray;
+    car.engine.maxRpm = d.maxRpm;
+    car.engine.minRpm = d.minRpm;
+    car.engine.hasTurbine = d.hasTurbine;
+    car.maxBrakeTorque = d.maxBrakeTorque;
+    car.maxSteeringAngle = d.maxSteeringAngle;
+    car.speedSensitiveSteering = d.speedSensitiveSteering;
+}
+
+void MachineParts::mapPoint(sw::Scene& s, sw::GameObject& root) {
+    sw::GameObject& map = node(s, root, "VMapPoint", {});
+    auto& marker = part(s, map, "Marker", sw::MeshFactory::cylinder(3.0f, 0.1f, 20),
+                        paint(MachineColours::yellow), {0, 8.0f, 0});
+    marker.getComponent<sw::MeshRenderer>()->material().unlit = true;
+    marker.getComponent<sw::MeshRenderer>()->castShadows = false;
+    marker.setLayer(kMinimapLayer);
+    marker.setActive(false);
 }
 
 }  // namespace game

@@ -16,6 +16,8 @@ class WheelCollider;
 
 namespace game {
 
+class CarController;
+
 struct MachineColours {
     static constexpr sw::Color yellow = sw::Color::hex(0xF2B705);  // machine paint
     static constexpr sw::Color trim = sw::Color::hex(0x2B2F33);    // dark grey trim
@@ -55,6 +57,12 @@ public:
     // A visible wheel (tyre and hub) whose axle is the object's local x.
     static sw::GameObject& wheelVisual(sw::Scene& scene, sw::GameObject& parent, std::string name,
                                        float radius, float width, sw::Vector3 localPosition);
+    // The machine's rigid body: mass, drags and centre of mass from its tuning.
+    static void body(sw::GameObject& root, const BodyTuning& tuning);
+    // Copies a drive-train tuning onto the controller's gearbox, engine, brakes and steering.
+    static void drive(CarController& car, const DriveTuning& tuning);
+    // "VMapPoint" with its minimap marker (on the minimap layer, hidden until a map shows it).
+    static void mapPoint(sw::Scene& scene, sw::GameObject& root);
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "game/core/Constants.h"
 #include "game/vehicle/CarController.h"
+#include "game/vehicle/SteeringWheelScript.h"
 
 namespace game {
 
@@ -12,11 +13,12 @@ void Inputs::Main(CarController& c) {
     // On a desktop the keyboard's (or a gamepad's) horizontal axis steers.
     xAxis = sw::Input::getAxis("Horizontal");
 #endif
-    // Steering source. The on-screen wheel's mode takes its angle from the wheel component,
-    // which is not part of the vehicle yet: in that mode the buttons' (or keyboard's) value
-    // stays in force. Tilt: the sideways component in g, about 90 degrees is full lock.
+    // Steering source: the on-screen wheel, the phone's sideways tilt in g (about 90 degrees is
+    // full lock), or the buttons' (or keyboard's) value.
     float x = xAxis;
-    if (!Constants::isSteeringWheel && Constants::isSteertilt)
+    if (Constants::isSteeringWheel)
+        x = SteeringWheelScript::GetClampedValue();
+    else if (Constants::isSteertilt)
         x = sw::Input::acceleration().x;
     xAxis = sw::Mathf::Clamp(x, -1.0f, 1.0f);
 

@@ -129,6 +129,9 @@ Shots renderScene(bool gles) {
     const float xy[8] = {0, 0, 40, 0, 40, 40, 0, 40};
     const float uv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
     ui.addQuad(minimap->texture().get(), xy, uv, Color::white().packed());
+    // A half-transparent red panel in the top-right corner, clipped to its right half.
+    const float panel[8] = {120, 0, 160, 0, 160, 40, 120, 40};
+    ui.addQuad(nullptr, panel, uv, Color(1.0f, 0.0f, 0.0f, 0.5f).packed(), 140, 0, 20, 40);
 
     renderer.renderFrame(scene, ui);
     EXPECT_GT(renderer.stats().drawCalls, 3);
@@ -169,8 +172,8 @@ void checkShots(const Shots& s) {
         }
     EXPECT_GT(distinct, 50);
 
-    // The sky is pale blue at the top (right of the minimap inset).
-    Color sky = s.first.at(kW - 10, 2);
+    // The sky is pale blue at the top (between the minimap inset and the panel).
+    Color sky = s.first.at(kW / 2, 2);
     EXPECT_GT(sky.b, sky.r);
     EXPECT_GT(sky.b, 0.6f);
 
@@ -189,6 +192,14 @@ void checkShots(const Shots& s) {
     // Away from the pit nothing changed.
     Color far = s.first.at(20, kH - 10), farAfter = s.afterEdit.at(20, kH - 10);
     EXPECT_LT(diff(far, farAfter), 0.02f);
+
+    // The UI panel blends over the sky inside its clip rectangle only.
+    Color clipped = s.first.at(130, 20), shown = s.first.at(150, 20);
+    EXPECT_GT(clipped.b, clipped.r) << "outside the clip: sky";
+    // Half red over the sky (which is level across the top rows).
+    EXPECT_NEAR(shown.r, 0.5f + 0.5f * clipped.r, 0.06f);
+    EXPECT_NEAR(shown.g, 0.5f * clipped.g, 0.06f);
+    EXPECT_NEAR(shown.b, 0.5f * clipped.b, 0.06f);
 
     // The minimap inset: its upper part is the clear colour, its lower part the box (the
     // render texture is not upside down).
