@@ -180,6 +180,9 @@ int App::run() {
     if (frames < 0 && options_.headless && !qa)
         frames = 600;
     long long frame = 0;
+    // Start the frame clock now, so loading is not counted as the first frame's time.
+    if (window)
+        window->waitForNextFrame();
     while (!engine.quitRequested() && (frames < 0 || frame < frames)) {
         float dt = options_.frameDt;
         if (window) {

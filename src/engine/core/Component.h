@@ -84,3 +84,7 @@ private:
 };
 
 }  // namespace sw
+
+// getComponent<T>() is defined with GameObject; including it here means every caller sees the
+// definition (GameObject.h includes this header in turn, guarded by #pragma once).
+#include "engine/core/GameObject.h"

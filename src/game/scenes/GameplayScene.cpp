@@ -134,6 +134,10 @@ void GameplayScene::build(sw::Scene& scene) {
     // The rig: a follow camera for the chase and close views, the orbit camera for the third.
     auto& follow = cam.addComponent<SmoothFollow>();
     auto& orbit = cam.addComponent<CameraDefault>();
+    // The machines are up to 8 m long: orbit them from outside their bodies.
+    orbit.DistanceMin = 7.0f;
+    orbit.DistanceMax = 18.0f;
+    orbit.Distance = 11.0f;
     orbit.setEnabled(false);
     auto& rig = cam.addComponent<CameraControler>();
     rig.cam = &follow;

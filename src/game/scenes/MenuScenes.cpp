@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveKeys.h"
@@ -17,7 +18,6 @@
 namespace game {
 namespace {
 
-constexpr sw::Color kSlate = sw::Color::hex(0x1E2A36, 0.85f);
 constexpr sw::Color kYellow = sw::Color::hex(0xF2B705);
 
 sw::GameObject& canvas(sw::Scene& scene) {
@@ -53,8 +53,14 @@ sw::Button& button(sw::Scene& scene, sw::GameObject& parent, const std::string& 
     auto& rt = g.addComponent<sw::RectTransform>();
     rt.anchoredPosition = pos;
     rt.sizeDelta = size;
-    g.addComponent<sw::Image>().setTint(kSlate);
+    auto& image = g.addComponent<sw::Image>();
+    image.sprite = sw::SpriteFactory::roundedPanel(18);
+    image.type = sw::Image::Type::Sliced;
     auto& b = g.addComponent<sw::Button>();
+    // The button tints its image: light slate at rest, darker pressed, dimmed when locked.
+    b.normalColor = sw::Color::hex(0x3B5368, 0.95f);
+    b.pressedColor = sw::Color::hex(0x121A22, 0.95f);
+    b.disabledColor = sw::Color::hex(0x3A4652, 0.6f);
     b.onClick.addListener([f = std::move(onClick)] {
         EventManager::ClickSoundEvent.raise();
         f();
@@ -106,6 +112,17 @@ void MenuScenes::buildLevelSelection(sw::Scene& scene) {
                              load(GameplayScene::kBuildIndex);
                          });
         b.setInteractable(i <= unlocked);
+        if (i > unlocked) {
+            // A padlock over every level beyond the highest unlocked one.
+            sw::GameObject& lock = scene.createObject("Lock", &b.gameObject());
+            auto& rt = lock.addComponent<sw::RectTransform>();
+            rt.anchoredPosition = {0, -40};
+            rt.sizeDelta = {44, 44};
+            auto& img = lock.addComponent<sw::Image>();
+            img.sprite = sw::SpriteFactory::lock();
+            img.raycastTarget = false;
+            img.setTint(sw::Color::hex(0xF2F2EE, 0.9f));
+        }
     }
     button(scene, root, "Back", "返回", {-520, 290}, {180, 80}, [] { load(1); });
 }

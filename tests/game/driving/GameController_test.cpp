@@ -148,3 +148,17 @@ TEST_F(Handlers, InWheelModeTheWheelAngleIsTheSteeringInput) {
         EXPECT_FLOAT_EQ(truck->inputs.xAxis, c.xAxis) << c.wheelAngle;
     }
 }
+
+TEST_F(Handlers, RestartLoadsTheSceneAgain) {
+    activate(*truck);
+    gc->RacePressed();
+    gc->Restart();
+    frame();  // the load happens at the end of the frame that asked
+    sw::Scene* after = engine.scenes().activeScene();
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->buildIndex(), 0);
+    EXPECT_NE(after->find("GameController"), nullptr);
+    // A fresh level: the new truck has no input yet.
+    auto* car = after->find("DumpTruck")->getComponent<CarController>();
+    EXPECT_EQ(car->inputs.yAxis, 0.0f);
+}

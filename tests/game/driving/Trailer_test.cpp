@@ -93,3 +93,12 @@ TEST_F(Trailer, FollowsTheTractorOnItsHitchAndItsWheelsFollowTheColliders) {
         EXPECT_LT(sw::Vector3::Distance(w.visual->position(), p), 0.15f);
     });
 }
+
+TEST_F(Trailer, AParkedPairStaysWhereItStands) {
+    frames(20);  // settle on the springs
+    sw::Vector3 tractorAt = pair.tractor->transform().position();
+    sw::Vector3 trailerAt = pair.trailer->transform().position();
+    frames(250);
+    EXPECT_LT(sw::Vector3::Distance(pair.tractor->transform().position(), tractorAt), 0.05f);
+    EXPECT_LT(sw::Vector3::Distance(pair.trailer->transform().position(), trailerAt), 0.05f);
+}
