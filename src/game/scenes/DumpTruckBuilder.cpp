@@ -196,22 +196,9 @@ sw::GameObject& DumpTruckBuilder::build(sw::Scene& s, sw::GameObject* parent) {
     car.smoke.exhaust = &smoke;
 
     // Rear lamps.
-    for (float x : {-1.0f, 1.0f}) {
-        auto& lamp = MachineParts::box(s, root, x < 0 ? "RearLampL" : "RearLampR",
-                                       {0.3f, 0.15f, 0.05f}, {x, 1.0f, -3.98f}, C::tail, false);
-        lamp.getComponent<sw::MeshRenderer>()->material().emission = C::tail * 0.5f;
-        auto& light = lamp.addComponent<sw::Light>(sw::LightType::Point);
-        light.color = C::tail;
-        light.range = 4.0f;
-        (x < 0 ? car.lights.rearLeft : car.lights.rearRight) = &light;
-    }
+    MachineParts::rearLamps(s, root, car, 1.0f, {0.3f, 0.15f, 0.05f}, 1.0f, -3.98f);
 
-    auto& engineSound = root.addComponent<sw::AudioSource>();
-    engineSound.setClip(sw::SoundBank::engine());
-    engineSound.setLoop(true);
-    engineSound.setSpatialBlend(0.8f);
-    engineSound.setDistances(5.0f, 120.0f);
-    car.engine.sound = &engineSound;
+    MachineParts::engineSound(root, car);
     return root;
 }
 

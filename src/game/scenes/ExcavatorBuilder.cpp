@@ -8,6 +8,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -194,12 +195,11 @@ sw::GameObject& ExcavatorBuilder::build(sw::Scene& s, sw::GameObject* parent) {
     smoke.drag = 0.5f;
     car.smoke.exhaust = &smoke;
 
-    auto& engineSound = root.addComponent<sw::AudioSource>();
-    engineSound.setClip(sw::SoundBank::engine());
-    engineSound.setLoop(true);
-    engineSound.setSpatialBlend(0.8f);
-    engineSound.setDistances(5.0f, 120.0f);
-    car.engine.sound = &engineSound;
+    // Rear lamps in the counterweight's back: brighter while braking or reversing.
+    sw::GameObject& house = root.transform().find("baseRotate/UpperBody")->gameObject();
+    MachineParts::rearLamps(s, house, car, 1.15f, {0.3f, 0.12f, 0.04f}, 0.8f, -2.57f);
+
+    MachineParts::engineSound(root, car);
     return root;
 }
 

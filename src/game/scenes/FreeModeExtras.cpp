@@ -115,15 +115,7 @@ sw::GameObject& buildTractor(sw::Scene& s, sw::GameObject* parent) {
         car.axleInfos.push_back(axle);
     }
     const DriveTuning& d = T::drive;
-    car.transmission.gearRatios = d.gearRatios;
-    car.transmission.finalGearRatio = d.finalGearRatio;
-    car.engine.powerArray = d.powerArray;
-    car.engine.maxRpm = d.maxRpm;
-    car.engine.minRpm = d.minRpm;
-    car.engine.hasTurbine = d.hasTurbine;
-    car.maxBrakeTorque = d.maxBrakeTorque;
-    car.maxSteeringAngle = d.maxSteeringAngle;
-    car.speedSensitiveSteering = d.speedSensitiveSteering;
+    MachineParts::drive(car, d);
     for (AxleInfo& axle : car.axleInfos) {
         axle.leftWheel.collider->setBrakeTorque(d.maxBrakeTorque / 4);
         axle.rightWheel.collider->setBrakeTorque(d.maxBrakeTorque / 4);

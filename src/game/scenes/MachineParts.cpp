@@ -2,9 +2,12 @@
 
 #include <map>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/vehicle/CarController.h"
@@ -109,6 +112,28 @@ void MachineParts::drive(CarController& car, const DriveTuning& d) {
     car.maxBrakeTorque = d.maxBrakeTorque;
     car.maxSteeringAngle = d.maxSteeringAngle;
     car.speedSensitiveSteering = d.speedSensitiveSteering;
+}
+
+void MachineParts::rearLamps(sw::Scene& s, sw::GameObject& parent, CarController& car,
+                             float halfWidth, sw::Vector3 size, float y, float z) {
+    for (float x : {-halfWidth, halfWidth}) {
+        auto& lamp = box(s, parent, x < 0 ? "RearLampL" : "RearLampR", size, {x, y, z},
+                         MachineColours::tail, false);
+        lamp.getComponent<sw::MeshRenderer>()->material().emission = MachineColours::tail * 0.5f;
+        auto& light = lamp.addComponent<sw::Light>(sw::LightType::Point);
+        light.color = MachineColours::tail;
+        light.range = 4.0f;
+        (x < 0 ? car.lights.rearLeft : car.lights.rearRight) = &light;
+    }
+}
+
+void MachineParts::engineSound(sw::GameObject& root, CarController& car) {
+    auto& source = root.addComponent<sw::AudioSource>();
+    source.setClip(sw::SoundBank::engine());
+    source.setLoop(true);
+    source.setSpatialBlend(0.8f);
+    source.setDistances(5.0f, 120.0f);
+    car.engine.sound = &source;
 }
 
 void MachineParts::mapPoint(sw::Scene& s, sw::GameObject& root) {

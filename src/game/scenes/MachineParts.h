@@ -61,6 +61,12 @@ public:
     static void body(sw::GameObject& root, const BodyTuning& tuning);
     // Copies a drive-train tuning onto the controller's gearbox, engine, brakes and steering.
     static void drive(CarController& car, const DriveTuning& tuning);
+    // A pair of rear lamps (box with a red point light) at x = +-halfWidth on `parent`,
+    // hooked to the controller's lighting.
+    static void rearLamps(sw::Scene& scene, sw::GameObject& parent, CarController& car,
+                          float halfWidth, sw::Vector3 size, float y, float z);
+    // The looping engine sound on the machine, driven by the controller's engine model.
+    static void engineSound(sw::GameObject& root, CarController& car);
     // "VMapPoint" with its minimap marker (on the minimap layer, hidden until a map shows it).
     static void mapPoint(sw::Scene& scene, sw::GameObject& root);
 };

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/scenes/DumpTruckBuilder.h"
+#include "game/scenes/ExcavatorBuilder.h"
 #include "game/vehicle/CarController.h"
 
 using namespace game;
@@ -59,4 +63,22 @@ TEST(ExhaustSmoke, FasterDarkerAndDenserWithEngineSpeed) {
     }
     CarController noExhaust;
     noExhaust.smoke.Main(noExhaust);  // absent emitter: nothing to do
+}
+
+TEST(MachineEffects, BothMachinesCarryRearLampsExhaustAndEngineSound) {
+    sw::Engine engine;
+    engine.scenes().registerScene(0, "Machines", [](sw::Scene& s) {
+        DumpTruckBuilder::build(s, nullptr);
+        ExcavatorBuilder::build(s, nullptr).transform().setPosition({20, 0, 0});
+    });
+    engine.scenes().loadSceneNow(0);
+    for (const char* name : {"DumpTruck", "Excavator"}) {
+        auto* car = engine.scenes().activeScene()->find(name)->getComponent<CarController>();
+        ASSERT_NE(car, nullptr) << name;
+        EXPECT_NE(car->lights.rearLeft, nullptr) << name;
+        EXPECT_NE(car->lights.rearRight, nullptr) << name;
+        EXPECT_NE(car->lights.rearLeft, car->lights.rearRight) << name;
+        EXPECT_NE(car->smoke.exhaust, nullptr) << name;
+        EXPECT_NE(car->engine.sound, nullptr) << name;
+    }
 }
