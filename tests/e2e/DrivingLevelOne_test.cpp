@@ -4,48 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <algorithm>
 
-#include "app/App.h"
-#include "app/QaScript.h"
+#include "ScriptedRun.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-fs::path scratchDir(const std::string& name) {
-    const char* base = std::getenv("SITEWORK_TEST_TMP");
-    fs::path dir = fs::path(base ? base : "/tmp") / "e2e" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-std::vector<json> runScript(const fs::path& dir, const std::string& script, int& code) {
-    std::ofstream(dir / "script.jsonl") << script;
-    std::vector<std::string> args = {"--headless",
-                                     "--level",
-                                     "1",
-                                     "--data-dir",
-                                     (dir / "data").string(),
-                                     "--script",
-                                     (dir / "script.jsonl").string(),
-                                     "--dump",
-                                     (dir / "dump.jsonl").string()};
-    std::string error;
-    auto options = app::parseOptions(args, error);
-    EXPECT_TRUE(options) << error;
-    code = app::App(*options).run();
-    std::vector<json> dumps;
-    std::ifstream in(dir / "dump.jsonl");
-    for (std::string line; std::getline(in, line);)
-        dumps.push_back(json::parse(line));
-    return dumps;
-}
 
 // The route: up the gate road, a left turn onto the centre pad, into the zone, brake.
 const char* kLevelOneDrive = R"(# level 1: park the truck on the centre pad
@@ -74,10 +40,9 @@ bool logHas(const std::vector<json>& dumps, const std::string& text) {
 }  // namespace
 
 TEST(DrivingLevelOne, ThePedalsAndSteeringButtonsParkTheTruckAndCompleteTheLevel) {
-    fs::path dir = scratchDir("level1-drive");
-    int code = -1;
-    std::vector<json> dumps = runScript(dir, kLevelOneDrive, code);
-    ASSERT_EQ(code, 0);
+    e2e::RunResult run = e2e::play(e2e::scratch("level1-drive"), kLevelOneDrive, {"--level", "1"});
+    ASSERT_EQ(run.code, 0);
+    const std::vector<json>& dumps = run.dumps;
     ASSERT_EQ(dumps.size(), 4u);  // three dumps and the closing one
 
     const json& start = dumps[0];

@@ -2,55 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-
-#include "app/App.h"
-#include "app/QaScript.h"
+#include "ScriptedRun.h"
 #include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
+using e2e::play;
+using e2e::RunResult;
+using e2e::scratch;
 using nlohmann::json;
-
-namespace {
-
-fs::path scratch(const std::string& name) {
-    const char* base = std::getenv("SITEWORK_TEST_TMP");
-    fs::path dir = fs::path(base ? base : "/tmp") / "e2e" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-struct RunResult {
-    int code;
-    std::vector<json> dumps;
-};
-
-RunResult play(const fs::path& dir, const std::string& script,
-               std::vector<std::string> extra = {}) {
-    std::ofstream(dir / "script.jsonl") << script;
-    std::vector<std::string> args = {"--headless",
-                                     "--data-dir",
-                                     (dir / "data").string(),
-                                     "--script",
-                                     (dir / "script.jsonl").string(),
-                                     "--dump",
-                                     (dir / "dump.jsonl").string()};
-    args.insert(args.end(), extra.begin(), extra.end());
-    std::string error;
-    auto options = app::parseOptions(args, error);
-    EXPECT_TRUE(options) << error;
-    RunResult r{app::App(*options).run(), {}};
-    std::ifstream in(dir / "dump.jsonl");
-    for (std::string line; std::getline(in, line);)
-        r.dumps.push_back(json::parse(line));
-    return r;
-}
-
-}  // namespace
 
 TEST(QaRun, LevelOneRunsOutOfTimeAndTheDumpShowsTheFailure) {
     fs::path dir = scratch("timeout");
