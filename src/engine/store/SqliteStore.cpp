@@ -412,16 +412,32 @@ void SqliteStore::writeText(std::string_view key, std::string_view value) {
 void SqliteStore::flush() {
     if (!db_ || !persistent_)
         return;
-    // A checkpoint syncs the log, copies it into the database file and syncs that file.
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "PRAGMA wal_checkpoint(TRUNCATE)", -1, &stmt, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW && sqlite3_column_int(stmt, 0) != 0)
+    // A checkpoint syncs the log, copies it into the database file and syncs that file. A
+    // checkpoint that finds the database momentarily locked is tried again; if it stays locked
+    // a passive checkpoint still makes the log durable.
+    auto checkpoint = [this](const char* sql, bool& blocked) {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(stmt);
+        blocked = rc == SQLITE_ROW && sqlite3_column_int(stmt, 0) != 0;
+        sqlite3_finalize(stmt);
+        return rc;
+    };
+    bool blocked = false;
+    int rc = SQLITE_OK;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        rc = checkpoint("PRAGMA wal_checkpoint(TRUNCATE)", blocked);
+        if (rc != SQLITE_LOCKED && rc != SQLITE_BUSY && !blocked)
+            break;
+        sqlite3_sleep(10);
+    }
+    if (rc == SQLITE_LOCKED || rc == SQLITE_BUSY || blocked)
+        rc = checkpoint("PRAGMA wal_checkpoint(PASSIVE)", blocked);
+    if (blocked)
         Log::warning("store: the checkpoint was blocked; the saves are not yet synced");
     else if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         Log::error("store: flushing failed: ", sqlite3_errmsg(db_));
-    sqlite3_finalize(stmt);
 }
 
 std::vector<StoreEntry> SqliteStore::entries() const {
