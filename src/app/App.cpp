@@ -35,7 +35,6 @@ class Platform : public sw::EngineHooks {
 public:
     sw::RenderDevice* device = nullptr;
     sw::Window* window = nullptr;
-    bool storeFlushOnBackground = true;
 
     void beginFrame() override {
         sw::Input::beginFrame(sw::Time::unscaledDeltaTime());

@@ -170,13 +170,8 @@ sw::GameObject& DumpTruckBuilder::build(sw::Scene& s, sw::GameObject* parent) {
         for (int side : {-1, 1}) {
             std::string name = std::string(axleNames[i]) + (side < 0 ? "L" : "R");
             Vector3 centre{side * a.halfTrack, T::wheel.radius, a.z};
-            WheelInfo w;
-            w.collider =
-                &MachineParts::wheelCollider(s, root, "WheelCollider" + name, T::wheel, centre);
-            w.visual = &MachineParts::wheelVisual(s, wheels, "Wheel" + name, T::wheel.radius, width,
-                                                  centre)
-                            .transform();
-            (side < 0 ? axle.leftWheel : axle.rightWheel) = w;
+            (side < 0 ? axle.leftWheel : axle.rightWheel) =
+                MachineParts::wheel(s, root, wheels, name, T::wheel, centre, width);
         }
         car.axleInfos.push_back(axle);
     }

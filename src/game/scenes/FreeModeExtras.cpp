@@ -56,23 +56,11 @@ void place(sw::Transform& t, const LevelPose& p, float y) {
     t.setRotation(sw::Quaternion::Euler(0, p.yaw, 0));
 }
 
-WheelInfo wheel(sw::Scene& s, sw::GameObject& root, sw::GameObject& visuals,
-                const std::string& name, const WheelTuning& t, Vector3 centre, float width) {
-    WheelInfo w;
-    w.collider = &MachineParts::wheelCollider(s, root, "WheelCollider" + name, t, centre);
-    w.visual =
-        &MachineParts::wheelVisual(s, visuals, "Wheel" + name, t.radius, width, centre).transform();
-    return w;
-}
-
 sw::GameObject& buildTractor(sw::Scene& s, sw::GameObject* parent) {
     using T = TractorTuning;
     sw::GameObject& root = s.createObject("Tractor", parent);
-    auto& rb = root.addComponent<sw::RigidBody>();
-    rb.setMass(T::mass);
-    rb.setDrag(0.05f);
-    rb.setAngularDrag(0.5f);
-    root.addComponent<CentreOfMass>(Vector3{0, 0.9f, (T::frontZ + T::rearZ) * 0.5f});
+    MachineParts::body(root,
+                       {T::mass, Vector3{0, 0.9f, (T::frontZ + T::rearZ) * 0.5f}, 0.05f, 0.5f, {}});
 
     // Bonnet in front, cab over the rear axle, mudguards over the big rear tyres.
     MachineParts::box(s, root, "Chassis", {0.9f, 0.45f, 3.8f}, {0, 0.75f, 0.1f}, C::trim, true);
@@ -106,8 +94,9 @@ sw::GameObject& buildTractor(sw::Scene& s, sw::GameObject* parent) {
         axle.steerCoeff = front ? 0.1f : 0.0f;
         for (int side : {-1, 1}) {
             std::string name = std::string(front ? "Front" : "Rear") + (side < 0 ? "L" : "R");
-            WheelInfo w = wheel(s, root, visuals, name, t, {side * T::halfTrack, t.radius, z},
-                                front ? 0.35f : 0.5f);
+            WheelInfo w =
+                MachineParts::wheel(s, root, visuals, name, t, {side * T::halfTrack, t.radius, z},
+                                    front ? 0.35f : 0.5f);
             // Parked: the brakes hold it until a driver takes over.
             w.collider->setBrakeTorque(car.maxBrakeTorque);
             (side < 0 ? axle.leftWheel : axle.rightWheel) = w;
@@ -127,11 +116,8 @@ sw::GameObject& buildTractor(sw::Scene& s, sw::GameObject* parent) {
 sw::GameObject& buildTrailer(sw::Scene& s, sw::GameObject* parent) {
     using T = TrailerTuning;
     sw::GameObject& root = s.createObject("Trailer", parent);
-    auto& rb = root.addComponent<sw::RigidBody>();
-    rb.setMass(T::mass);
-    rb.setDrag(0.05f);
-    rb.setAngularDrag(0.5f);
-    root.addComponent<CentreOfMass>(Vector3{0, 0.8f, (T::axleZ0 + T::axleZ1) * 0.5f});
+    MachineParts::body(
+        root, {T::mass, Vector3{0, 0.8f, (T::axleZ0 + T::axleZ1) * 0.5f}, 0.05f, 0.5f, {}});
 
     MachineParts::box(s, root, "Drawbar", {0.15f, 0.12f, 1.6f}, {0, 0.75f, -0.8f}, C::trim, false);
     MachineParts::box(s, root, "Bed", {2.1f, 0.25f, 4.2f}, {0, 1.0f, -2.9f}, C::yellow, true);
@@ -148,7 +134,7 @@ sw::GameObject& buildTrailer(sw::Scene& s, sw::GameObject* parent) {
         TrailerAxleInfo axle;
         for (int side : {-1, 1}) {
             std::string name = std::to_string(i) + (side < 0 ? "L" : "R");
-            (side < 0 ? axle.leftWheel : axle.rightWheel) = wheel(
+            (side < 0 ? axle.leftWheel : axle.rightWheel) = MachineParts::wheel(
                 s, root, visuals, name, T::wheel, {side * T::halfTrack, T::wheel.radius, z}, 0.35f);
         }
         trailer.trailerAxleInfos.push_back(axle);

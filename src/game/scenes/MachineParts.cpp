@@ -94,6 +94,15 @@ sw::GameObject& MachineParts::wheelVisual(sw::Scene& scene, sw::GameObject& pare
     return wheel;
 }
 
+WheelInfo MachineParts::wheel(sw::Scene& s, sw::GameObject& root, sw::GameObject& visuals,
+                              const std::string& name, const WheelTuning& t, sw::Vector3 centre,
+                              float width) {
+    WheelInfo w;
+    w.collider = &wheelCollider(s, root, "WheelCollider" + name, t, centre);
+    w.visual = &wheelVisual(s, visuals, "Wheel" + name, t.radius, width, centre).transform();
+    return w;
+}
+
 void MachineParts::body(sw::GameObject& root, const BodyTuning& t) {
     auto& rb = root.addComponent<sw::RigidBody>();
     rb.setMass(t.mass);

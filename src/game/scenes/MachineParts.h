@@ -9,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "game/scenes/MachineTuning.h"
+#include "game/vehicle/WheelInfo.h"
 
 namespace sw {
 class WheelCollider;
@@ -57,6 +58,10 @@ public:
     // A visible wheel (tyre and hub) whose axle is the object's local x.
     static sw::GameObject& wheelVisual(sw::Scene& scene, sw::GameObject& parent, std::string name,
                                        float radius, float width, sw::Vector3 localPosition);
+    // A wheel: its collider on the root and its visible tyre under `visuals`.
+    static WheelInfo wheel(sw::Scene& scene, sw::GameObject& root, sw::GameObject& visuals,
+                           const std::string& name, const WheelTuning& tuning, sw::Vector3 centre,
+                           float width);
     // The machine's rigid body: mass, drags and centre of mass from its tuning.
     static void body(sw::GameObject& root, const BodyTuning& tuning);
     // Copies a drive-train tuning onto the controller's gearbox, engine, brakes and steering.
