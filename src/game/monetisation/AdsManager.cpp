@@ -104,6 +104,18 @@ int AdsManager::freeCoinsToday() {
     return sw::Store::readInt(addMoneyByGG, 0);
 }
 
+void AdsManager::resetClassState() {
+    ggType = 0;
+    moreType = 1;
+    isGGShow = true;
+    SignOpeningCount = 0;
+    ShopOpeningCount = 0;
+    MissionOpeningCount = 0;
+    PasuedOpeningCount = 0;
+    GameEndOpeningCount = 0;
+    LevelPanelOpeningCount = -1;
+}
+
 void AdsManager::awake() {
     if (_instance.live() && _instance.get() != this) {
         // Only CreateAD makes the advert object, and only once: a second manager would ask the
@@ -113,6 +125,7 @@ void AdsManager::awake() {
         return;
     }
     if (!_instance.live()) {
+        resetClassState();
         _instance = this;
         if (sw::Engine::exists())
             sw::Engine::instance().scenes().dontDestroyOnLoad(gameObject());
