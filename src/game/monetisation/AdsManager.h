@@ -128,8 +128,9 @@ private:
     bool passCoolDown();
     sw::Routine isggShow60();
     bool freeCoinsOffered() const;
-    void updateCountdownButton(sw::GameObject& entry);
-    void updateCoinButton(sw::GameObject& entry);
+    // remaining: FreeCoinsTime minus now, in ticks.
+    void updateCountdownButton(sw::GameObject& entry, bool offered, int64_t remaining);
+    void updateCoinButton(sw::GameObject& entry, bool offered, int64_t remaining);
     // Makes addMoneyByClick the button's only click handler.
     void claimButton(sw::Button& button, size_t slot);
 
