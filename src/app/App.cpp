@@ -44,6 +44,9 @@ public:
         sw::Scene* scene = sw::Engine::instance().scenes().activeScene();
         if (!scene || !device)
             return;
+        // Nothing is drawn headless: building the UI's vertices would be work nobody sees.
+        if (device->headless())
+            return;
         ui_.clear();
         sw::UiSystem::buildDrawList(ui_);
         device->renderFrame(*scene, ui_);
