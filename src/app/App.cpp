@@ -58,6 +58,16 @@ private:
     sw::UiDrawList ui_;
 };
 
+// "auto" (or a damaged setting) lets the renderer choose from its measured frame time.
+void applyQuality(sw::Renderer& renderer, const std::string& setting) {
+    if (auto level = sw::RenderQuality::parse(setting)) {
+        renderer.setAutoQuality(false);
+        renderer.setQuality(*level);
+    } else {
+        renderer.setAutoQuality(true);
+    }
+}
+
 }  // namespace
 
 App::App(Options options) : options_(std::move(options)) {}
@@ -97,6 +107,8 @@ int App::run() {
             return 1;
         }
         sw::Log::info("rendering with ", window->contextDescription());
+        applyQuality(*renderer, options_.quality.empty() ? game::SaveKeys::quality.read()
+                                                         : options_.quality);
         device = std::move(renderer);
     }
     sw::Camera::setScreenSize(device->width(), device->height());

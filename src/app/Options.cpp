@@ -36,7 +36,9 @@ std::string usageText() {
            "  --scene N           start in scene N (0 menu, 1 modes, 2 levels, 3 gameplay)\n"
            "  --script FILE       perform a QA script (JSON lines, see docs/qa.md)\n"
            "  --dump FILE         where the script's state dumps go (JSON lines)\n"
-           "  --write-sounds DIR  write the synthesised sounds (engine at two pitches) as WAV\n";
+           "  --write-sounds DIR  write the synthesised sounds (engine at two pitches) as WAV\n"
+           "  --quality Q         picture quality: low, medium, high or auto (default: the\n"
+           "                      saved setting, auto at first)\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -125,6 +127,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 error = "--size wants WxH, e.g. 1280x720, got '" + v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--quality") {
+            if (!value(v))
+                return std::nullopt;
+            if (v != "low" && v != "medium" && v != "high" && v != "auto") {
+                error = "--quality wants low, medium, high or auto, got '" + v + "'";
+                return std::nullopt;
+            }
+            o.quality = v;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;
