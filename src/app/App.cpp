@@ -45,6 +45,9 @@ public:
         sw::Scene* scene = sw::Engine::instance().scenes().activeScene();
         if (!scene || !device)
             return;
+        // Nothing is drawn headless: building the UI's vertices would be work nobody sees.
+        if (device->headless())
+            return;
         ui_.clear();
         sw::UiSystem::buildDrawList(ui_);
         device->renderFrame(*scene, ui_);
@@ -55,6 +58,16 @@ public:
 private:
     sw::UiDrawList ui_;
 };
+
+// "auto" (or a damaged setting) lets the renderer choose from its measured frame time.
+void applyQuality(sw::Renderer& renderer, const std::string& setting) {
+    if (auto level = sw::RenderQuality::parse(setting)) {
+        renderer.setAutoQuality(false);
+        renderer.setQuality(*level);
+    } else {
+        renderer.setAutoQuality(true);
+    }
+}
 
 }  // namespace
 
@@ -95,6 +108,8 @@ int App::run() {
             return 1;
         }
         sw::Log::info("rendering with ", window->contextDescription());
+        applyQuality(*renderer, options_.quality.empty() ? game::SaveKeys::quality.read()
+                                                         : options_.quality);
         device = std::move(renderer);
     }
     sw::Camera::setScreenSize(device->width(), device->height());

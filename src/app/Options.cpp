@@ -40,7 +40,9 @@ std::string usageText() {
            "  --dump FILE         where the script's state dumps go (JSON lines)\n"
            "  --write-sounds DIR  write the synthesised sounds (engine at two pitches) as WAV\n"
            "  --ads MODE          advert mode of the desktop host: 0 none, 1 (default), 2, 3\n"
-           "  --more-games URL    http(s) page the more-games button opens in the browser\n";
+           "  --more-games URL    http(s) page the more-games button opens in the browser\n"
+           "  --quality Q         picture quality: low, medium, high or auto (default: the\n"
+           "                      saved setting, auto at first)\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -144,6 +146,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 error = "--size wants WxH, e.g. 1280x720, got '" + v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--quality") {
+            if (!value(v))
+                return std::nullopt;
+            if (v != "low" && v != "medium" && v != "high" && v != "auto") {
+                error = "--quality wants low, medium, high or auto, got '" + v + "'";
+                return std::nullopt;
+            }
+            o.quality = v;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;

@@ -24,6 +24,7 @@ struct Options {
     std::string script;       // QA script (JSON lines)
     std::string dump;         // where the QA runner writes its state dumps
     std::string writeSounds;  // --write-sounds DIR: write the synthesised sounds as WAV, then quit
+    std::string quality;      // --quality: low, medium, high, auto; empty: the saved setting
     int width = 1280;
     int height = 720;
     int adsMode = 1;           // --ads MODE: the advert mode the desktop host answers (0-3)

@@ -11,6 +11,7 @@ GameObject::GameObject(Scene& scene, std::string name)
 GameObject::~GameObject() {
     // Components go first: their destructors may still look at the object.
     components_.clear();
+    componentsChanged();
 }
 
 void GameObject::setLayer(int layer) {
@@ -53,6 +54,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject_ = this;
     components_.push_back(std::move(component));
+    componentsChanged();
     scene_->componentAdded(c);
     return c;
 }

@@ -5,6 +5,8 @@
 #include <cassert>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -75,6 +77,8 @@ private:
     friend class Transform;
     Component& attach(std::unique_ptr<Component> component);
     void propagateActive();
+    // Forgets the remembered getComponent answers; called whenever components_ changes.
+    void componentsChanged() const { lookups_.clear(); }
 
     Scene* scene_;
     std::string name_;
@@ -83,6 +87,14 @@ private:
     bool activeSelf_ = true;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    // getComponent<T> answers by type: hot per-frame lookups then cost a pointer comparison
+    // instead of a dynamic_cast over every component.
+    struct Lookup {
+        const std::type_info* type;
+        void* answer;      // the T*, null for "none"
+        Component* owner;  // the component the answer points into
+    };
+    mutable std::vector<Lookup> lookups_;
 };
 
 }  // namespace sw
@@ -102,10 +114,26 @@ T& GameObject::addComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::getComponent() const {
+    const std::type_info* key = &typeid(T);
+    for (const Lookup& l : lookups_) {
+        if (l.type != key)
+            continue;
+        // A component marked for destruction is no longer an answer: look again.
+        if (!l.owner || !l.owner->isDestroyed())
+            return static_cast<T*>(l.answer);
+        componentsChanged();
+        break;
+    }
+    // "None" stays true until a component is added, which clears the table.
+    Lookup found{key, nullptr, nullptr};
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed())
-            return t;
-    return nullptr;
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) {
+            found.answer = static_cast<void*>(t);
+            found.owner = c.get();
+            break;
+        }
+    lookups_.push_back(found);
+    return static_cast<T*>(found.answer);
 }
 
 template <class T>

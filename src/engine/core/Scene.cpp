@@ -240,6 +240,7 @@ void Scene::flushDestroys() {
             std::erase(components_, c);
             std::erase(pendingStart_, c);
             std::erase_if(go.components_, [c](auto& p) { return p.get() == c; });
+            go.componentsChanged();
         }
         std::vector<Ref<GameObject>> objs;
         objs.swap(pendingDestroyObjects_);
@@ -280,8 +281,10 @@ void Scene::destroyNow(GameObject& object) {
     std::erase_if(pendingStart_, [&](Component* c) { return deadComps.count(c) != 0; });
     std::unordered_set<const GameObject*> dead(subtree.begin(), subtree.end());
     // Free children before parents so no transform points at a freed parent meanwhile.
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         (*it)->components_.clear();
+        (*it)->componentsChanged();
+    }
     std::erase_if(objects_, [&](auto& o) { return dead.count(o.get()) != 0; });
 }
 

@@ -160,6 +160,7 @@ void PhysicsWorld::addBody(RigidBody& b) {
     bi.world = this;
     bodies_.push_back(&b);
     dirtyBodies_.insert(&b);
+    vehicleGroupsDirty_ = true;
     // Colliders below it may now belong to it.
     for (Collider* c : b.gameObject().getComponentsInChildren<Collider>(true))
         if (c->internal().world == this)
@@ -177,6 +178,7 @@ void PhysicsWorld::removeBody(RigidBody& b) {
     bi.inWorld = false;
     std::erase(bodies_, &b);
     dirtyBodies_.erase(&b);
+    vehicleGroupsDirty_ = true;
     for (Collider* c : colliders_) {
         auto& ci = c->internal();
         if (ci.body == &b) {
@@ -221,10 +223,12 @@ void PhysicsWorld::jointChanged() {
 void PhysicsWorld::addWheel(WheelCollider& w) {
     if (std::find(wheels_.begin(), wheels_.end(), &w) == wheels_.end())
         wheels_.push_back(&w);
+    vehicleGroupsDirty_ = true;
 }
 
 void PhysicsWorld::removeWheel(WheelCollider& w) {
     std::erase(wheels_, &w);
+    vehicleGroupsDirty_ = true;
 }
 
 // ---------------------------------------------------------------- lookups
@@ -689,21 +693,29 @@ void PhysicsWorld::fixedStep(float dt) {
 }
 
 void PhysicsWorld::runVehicles(float dt) {
-    std::vector<std::pair<RigidBody*, std::vector<WheelCollider*>>> groups;
-    for (WheelCollider* w : wheels_) {
-        RigidBody* b = w->attachedRigidbody();
-        if (!b || b->internal().world != this || !b->internal().body)
-            continue;
-        auto it =
-            std::find_if(groups.begin(), groups.end(), [b](const auto& g) { return g.first == b; });
-        if (it == groups.end()) {
-            groups.push_back({b, {}});
-            it = groups.end() - 1;
+    // Wheels grouped by their body, regrouped only when a wheel or a body comes or goes (the
+    // parent search is a walk up the hierarchy that a fixed step need not repeat).
+    if (vehicleGroupsDirty_) {
+        vehicleGroupsDirty_ = false;
+        vehicleGroups_.clear();
+        for (WheelCollider* w : wheels_) {
+            RigidBody* b = w->attachedRigidbody();
+            if (!b)
+                continue;
+            auto it = std::find_if(vehicleGroups_.begin(), vehicleGroups_.end(),
+                                   [b](const auto& g) { return g.first == b; });
+            if (it == vehicleGroups_.end()) {
+                vehicleGroups_.push_back({b, {}});
+                it = vehicleGroups_.end() - 1;
+            }
+            it->second.push_back(w);
         }
-        it->second.push_back(w);
     }
-    for (auto& [body, wheels] : groups)
+    for (auto& [body, wheels] : vehicleGroups_) {
+        if (body->internal().world != this || !body->internal().body)
+            continue;
         VehicleSolver::step(*this, *body, wheels, dt);
+    }
 }
 
 // ---------------------------------------------------------------- call-backs

@@ -124,6 +124,9 @@ private:
     std::vector<RigidBody*> bodies_;
     std::vector<Joint*> joints_;
     std::vector<WheelCollider*> wheels_;
+    // Wheels by body for the vehicle solver; rebuilt when wheels or bodies come or go.
+    std::vector<std::pair<RigidBody*, std::vector<WheelCollider*>>> vehicleGroups_;
+    bool vehicleGroupsDirty_ = true;
     std::unordered_set<Collider*> dirtyColliders_;
     std::unordered_set<RigidBody*> dirtyBodies_;
     bool jointsDirty_ = false;

@@ -20,9 +20,20 @@ constexpr float kStaticSpeed = 0.5f;
 constexpr float kRollingResistance = 0.01f;
 constexpr int kIterations = 4;
 
+// The body's response to an impulse along one direction at a contact, fixed for the whole fixed
+// step (the solver does not turn the body between its sub-steps).
+struct Response {
+    btVector3 rc;    // lever arm × direction: the angular impulse per unit impulse
+    btVector3 lin;   // velocity change per unit impulse
+    btVector3 ang;   // angular velocity change per unit impulse
+    float k = 0.0f;  // inverse effective mass along the direction at the contact
+};
+
 struct WheelState {
     WheelCollider* wheel = nullptr;
     btVector3 up, contact, normal, forward, side;
+    btVector3 r{0, 0, 0};  // contact relative to the centre of mass
+    Response alongUp, alongForward, alongSide;
     btVector3 groundVelocity{0, 0, 0};
     btRigidBody* groundBody = nullptr;
     btVector3 groundImpulse{0, 0, 0};  // summed impulse the wheel put on the body
@@ -91,6 +102,17 @@ void VehicleSolver::step(PhysicsWorld& world, RigidBody& body,
         rb.activate(true);
     bool simulate = dynamic && rb.isActive();
 
+    // A sleeping body that has not moved since its wheels last looked at the ground keeps what
+    // they saw: the rays would hit the same points again. Height edits under it wake it.
+    const uint64_t pose = body.transform().version() + 1;  // 0 means "never looked"
+    if (dynamic && !simulate) {
+        bool unchanged = true;
+        for (WheelCollider* w : wheels)
+            unchanged = unchanged && w->restPose_ == pose && w->restSteer_ == w->steerAngle_;
+        if (unchanged)
+            return;
+    }
+
     std::vector<float> sprung = sprungMasses(body, wheels);
     Vector3 g = body.useGravity() ? world.gravity() : Vector3{};
     float gMag = g.magnitude();
@@ -144,6 +166,8 @@ void VehicleSolver::step(PhysicsWorld& world, RigidBody& body,
             } else if (!simulated) {
                 w.omega_ = 0.0f;
             }
+            w.restPose_ = !simulated && dynamic ? pose : 0;
+            w.restSteer_ = w.steerAngle_;
             w.spinAngle_ = std::fmod(w.spinAngle_ + w.omega_ * dt * Mathf::Rad2Deg, 360.0f);
             if (s.grounded) {
                 w.hit_.point = fromBt(s.contact);
@@ -170,23 +194,32 @@ void VehicleSolver::step(PhysicsWorld& world, RigidBody& body,
     btVector3 v = rb.getLinearVelocity(), av = rb.getAngularVelocity();
     btVector3 linImpulse(0, 0, 0), angImpulse(0, 0, 0);
 
-    auto apply = [&](WheelState& s, const btVector3& j) {
-        btVector3 r = s.contact - com;
-        v += j * invM * lf;
-        av += (invI * r.cross(j)) * af;
-        linImpulse += j;
-        angImpulse += r.cross(j);
-        s.groundImpulse += j;
+    auto response = [&](const btVector3& r, const btVector3& dir) {
+        Response out;
+        out.rc = r.cross(dir);
+        out.lin = dir * invM * lf;
+        out.ang = (invI * out.rc) * af;
+        out.k = out.lin.dot(dir) + out.ang.dot(out.rc);
+        return out;
     };
-    // Inverse of the body's effective mass along dir at the contact.
-    auto invMassAt = [&](const WheelState& s, const btVector3& dir) {
-        btVector3 r = s.contact - com;
-        btVector3 rc = r.cross(dir);
-        return invM * (dir * lf).dot(dir) + ((invI * rc) * af).dot(rc);
+    for (WheelState& s : st) {
+        if (!s.grounded)
+            continue;
+        s.r = s.contact - com;
+        s.alongUp = response(s.r, s.up);
+        s.alongForward = response(s.r, s.forward);
+        s.alongSide = response(s.r, s.side);
+    }
+    // An impulse of size j along a direction whose response is known.
+    auto apply = [&](WheelState& s, const btVector3& dir, const Response& resp, float j) {
+        v += resp.lin * j;
+        av += resp.ang * j;
+        btVector3 impulse = dir * j;
+        linImpulse += impulse;
+        angImpulse += resp.rc * j;
+        s.groundImpulse += impulse;
     };
-    auto pointVel = [&](const WheelState& s) {
-        return v + av.cross(s.contact - com) - s.groundVelocity;
-    };
+    auto pointVel = [&](const WheelState& s) { return v + av.cross(s.r) - s.groundVelocity; };
 
     float speed = v.length();
     int steps = speed < bi.substepSpeedThreshold ? bi.substepsBelow : bi.substepsAbove;
@@ -215,13 +248,13 @@ void VehicleSolver::step(PhysicsWorld& world, RigidBody& body,
             float j = std::max(0.0f, force) * h;
             if (s.compression >= w.suspensionDistance_) {
                 // Bottomed out: the stop takes whatever still closes the suspension.
-                float k = invMassAt(s, s.up);
+                float k = s.alongUp.k;
                 float closing = vp.dot(s.up) + j * k;
                 if (closing < 0.0f && k > 0.0f)
                     j += -closing / k;
                 s.compression = w.suspensionDistance_;
             }
-            apply(s, s.up * j);
+            apply(s, s.up, s.alongUp, j);
             s.load = j / h;
         }
         // Gravity after the springs, which react to the motion so far, and before the tyres,
@@ -272,14 +305,14 @@ void VehicleSolver::step(PhysicsWorld& world, RigidBody& body,
                 btVector3 vp = pointVel(s);
                 float vLong = vp.dot(s.forward);
                 bool held = a.brakeMax > 0.0f && std::fabs(w.omega_) < 1e-4f;
-                float k = invMassAt(s, s.forward) + (held ? 0.0f : r * r / s.inertia);
+                float k = s.alongForward.k + (held ? 0.0f : r * r / s.inertia);
                 float slip = w.omega_ * r - vLong;
                 if (k > 0.0f) {
                     float dj = slip / k;
                     float next = std::clamp(a.lon + dj, -a.lonMax, a.lonMax);
                     dj = next - a.lon;
                     a.lon = next;
-                    apply(s, s.forward * dj);
+                    apply(s, s.forward, s.alongForward, dj);
                     if (held) {
                         // The brake takes the reaction while it can; the rest turns the wheel.
                         float want = a.brake + dj * r;
@@ -293,13 +326,13 @@ void VehicleSolver::step(PhysicsWorld& world, RigidBody& body,
                 // Sideways.
                 vp = pointVel(s);
                 float vLat = vp.dot(s.side);
-                float kl = invMassAt(s, s.side);
+                float kl = s.alongSide.k;
                 if (kl > 0.0f) {
                     float dj = -vLat / kl;
                     float next = std::clamp(a.lat + dj, -a.latMax, a.latMax);
                     dj = next - a.lat;
                     a.lat = next;
-                    apply(s, s.side * dj);
+                    apply(s, s.side, s.alongSide, dj);
                 }
             }
         }

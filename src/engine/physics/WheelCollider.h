@@ -128,6 +128,8 @@ private:
     bool grounded_ = false;
     bool wakeRequest_ = false;  // input changed in a way that must wake a sleeping body
     float sprungMass_ = 0.0f;
+    uint64_t restPose_ = 0;   // body pose version of the last ray pass while asleep (0: none)
+    float restSteer_ = 0.0f;  // steering angle of that pass
     WheelHit hit_;
     PhysicsWorld* world_ = nullptr;
 };

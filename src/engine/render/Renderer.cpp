@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -27,6 +28,12 @@ namespace {
 
 constexpr int kShadowUnit = 7;
 constexpr int kSplatUnit = 4;
+constexpr int kBakedUnit = 5;
+constexpr int kGrainUnit = 6;
+// Texels per metre of the baked ground picture (8: 2048 texels over the 256 m site).
+constexpr float kBakedTexelsPerMetre = 8.0f;
+constexpr int kBakedMaxSize = 2048;
+
 constexpr int kMaxPointLights = 4;
 constexpr uint64_t kEvictAfterFrames = 600;
 
@@ -69,6 +76,19 @@ glm::vec3 rgb(Color c) {
     return {c.r, c.g, c.b};
 }
 
+uint64_t nowNs() {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
+
+// Radius of a local box under a model matrix (for distance tests against spheres).
+float boundingRadius(const glm::mat4& model, const Bounds& b) {
+    glm::vec3 e = RenderMath::toGlm(b.extents());
+    glm::mat3 a = glm::mat3(model);
+    return glm::length(a[0] * e.x) + glm::length(a[1] * e.y) + glm::length(a[2] * e.z);
+}
+
 struct SpriteVertex {
     float x, y, z;
     float u, v;
@@ -102,8 +122,10 @@ Renderer::Renderer(Window& window) : window_(window), gles_(window.isGles()) {
         return;
     }
     white_ = TextureFactory::white();
+    grain_ = TextureFactory::grain();
     particle_ = TextureFactory::softParticle();
     defaultMaterial_.color = Color::hex(0xB0B0B0);
+    quality_ = RenderQuality::of(QualityLevel::High);
     if (!buildShaders())
         return;
     createShadowMap();
@@ -146,6 +168,8 @@ Renderer::~Renderer() {
     cache_.clear();
     for (auto& [id, s] : splats_)
         glDeleteTextures(1, &s.texture);
+    for (auto& [id, b] : baked_)
+        releaseBaked(b);
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowTex_);
     glDeleteVertexArrays(1, &emptyVao_);
@@ -155,43 +179,94 @@ Renderer::~Renderer() {
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteBuffers(1, &uiVbo_);
     glDeleteBuffers(1, &uiIbo_);
+    glDeleteFramebuffers(1, &sceneFbo_);
+    glDeleteRenderbuffers(1, &sceneColor_);
+    glDeleteRenderbuffers(1, &sceneDepth_);
+    if (inFlight_)
+        glDeleteSync(inFlight_);
+}
+
+int Renderer::variant(int flags) {
+    // Unlit surfaces take no other switch; hard shadows only mean something with shadows.
+    if (flags & kUnlit)
+        flags = kUnlit;
+    if (!(flags & kShadows))
+        flags &= ~kHardShadows;
+    if (!surface_[flags] && !surfaceFailed_[flags])
+        compileSurface(flags);
+    return surfaceFailed_[flags] ? 0 : flags;
+}
+
+ShaderProgram& Renderer::surface(int flags) {
+    return *surface_[variant(flags)];
+}
+
+void Renderer::compileSurface(int flags) {
+    using namespace ShaderSources;
+    std::string defines;
+    if (flags & kTerrain)
+        defines += (flags & kBakedTerrain) ? "#define TERRAIN 1\n#define BAKED_TERRAIN 1\n"
+                                           : "#define TERRAIN 1\n#define TERRAIN_LAYERS 1\n";
+    if (flags & kShadows)
+        defines += "#define SHADOWS 1\n";
+    if (flags & kHardShadows)
+        defines += "#define HARD_SHADOWS 1\n";
+    if (flags & kPoints)
+        defines += "#define POINT_LIGHTS 1\n";
+    if (flags & kUnlit)
+        defines += "#define UNLIT 1\n";
+    auto p = std::make_unique<ShaderProgram>();
+    const std::string fragment = std::string(kTerrainBlend) + kLitFragment;
+    if (!p->build("surface", kLitVertex, fragment.c_str(), gles_, defines)) {
+        // Logged by the build; the plain variant (checked at start) draws instead.
+        Log::error("renderer: surface variant ", flags, " failed; drawing it plainly");
+        if (flags != 0)
+            surfaceFailed_[flags] = true;
+        else
+            surface_[0] = std::move(p);  // checked at start: ok() is false
+        return;
+    }
+    p->use();
+    // Samplers keep fixed texture units.
+    glUniform1i(p->uniform("uMainTex"), 0);
+    glUniform1i(p->uniform("uLayer0"), 0);
+    glUniform1i(p->uniform("uLayer1"), 1);
+    glUniform1i(p->uniform("uLayer2"), 2);
+    glUniform1i(p->uniform("uLayer3"), 3);
+    glUniform1i(p->uniform("uSplat"), kSplatUnit);
+    glUniform1i(p->uniform("uShadowMap"), kShadowUnit);
+    glUniform1i(p->uniform("uBaked"), kBakedUnit);
+    glUniform1i(p->uniform("uDetail"), kGrainUnit);
+    surfaceStamp_[flags] = 0;
+    surface_[flags] = std::move(p);
 }
 
 bool Renderer::buildShaders() {
     using namespace ShaderSources;
-    for (int flags = 0; flags < kVariants; ++flags) {
-        // Unlit surfaces take no other switch.
-        if ((flags & kUnlit) && flags != kUnlit)
-            continue;
-        std::string defines;
-        if (flags & kTerrain)
-            defines += "#define TERRAIN 1\n";
-        if (flags & kShadows)
-            defines += "#define SHADOWS 1\n";
-        if (flags & kPoints)
-            defines += "#define POINT_LIGHTS 1\n";
-        if (flags & kUnlit)
-            defines += "#define UNLIT 1\n";
-        auto p = std::make_unique<ShaderProgram>();
-        if (!p->build("surface", kLitVertex, kLitFragment, gles_, defines))
+    // The common variants are compiled now (a shader fault stops the start clearly, and the
+    // first frames do not stall); the rest when a quality level first needs them.
+    for (int flags : {0, int(kUnlit), int(kShadows), int(kTerrain | kShadows), int(kTerrain),
+                      int(kShadows | kPoints), int(kTerrain | kShadows | kPoints)}) {
+        compileSurface(flags);
+        if (!surface_[flags] || !surface_[flags]->ok())
             return false;
-        p->use();
-        // Samplers keep fixed texture units.
-        glUniform1i(p->uniform("uMainTex"), 0);
-        glUniform1i(p->uniform("uLayer0"), 0);
-        glUniform1i(p->uniform("uLayer1"), 1);
-        glUniform1i(p->uniform("uLayer2"), 2);
-        glUniform1i(p->uniform("uLayer3"), 3);
-        glUniform1i(p->uniform("uSplat"), kSplatUnit);
-        glUniform1i(p->uniform("uShadowMap"), kShadowUnit);
-        surface_[flags] = std::move(p);
     }
-    bool good = depth_.build("depth", kDepthVertex, kDepthFragment, gles_) &&
+    const std::string bakeFragment = std::string(kTerrainBlend) + kTerrainBakeFragment;
+    bool good = bake_.build("terrain bake", kTerrainBakeVertex, bakeFragment.c_str(), gles_,
+                            "#define TERRAIN_LAYERS 1\n") &&
+                mipDown_.build("mip down", kTerrainBakeVertex, kMipDownFragment, gles_) &&
+                depth_.build("depth", kDepthVertex, kDepthFragment, gles_) &&
                 sky_.build("sky", kSkyVertex, kSkyFragment, gles_) &&
                 sprite_.build("sprite", kSpriteVertex, kSpriteFragment, gles_) &&
                 ui_.build("ui", kUiVertex, kUiFragment, gles_);
     if (!good)
         return false;
+    bake_.use();
+    glUniform1i(bake_.uniform("uLayer0"), 0);
+    glUniform1i(bake_.uniform("uLayer1"), 1);
+    glUniform1i(bake_.uniform("uLayer2"), 2);
+    glUniform1i(bake_.uniform("uLayer3"), 3);
+    glUniform1i(bake_.uniform("uSplat"), kSplatUnit);
     sprite_.use();
     glUniform1i(sprite_.uniform("uMainTex"), 0);
     ui_.use();
@@ -263,7 +338,37 @@ void Renderer::setBlend(BlendMode mode) {
     }
 }
 
+void Renderer::setQuality(QualityLevel level) {
+    if (quality_.level == level && quality_.renderScale == RenderQuality::of(level).renderScale)
+        return;
+    quality_ = RenderQuality::of(level);
+    Log::info("renderer: quality ", RenderQuality::name(level));
+}
+
+void Renderer::setAutoQuality(bool on) {
+    autoQuality_ = on;
+    governor_ = QualityGovernor(kFrameBudgetMs);
+    if (on)
+        setQuality(governor_.level());
+}
+
 void Renderer::beginFrame() {
+    // At most one frame in flight: a software rasteriser would otherwise queue frame after
+    // frame (and their memory) while the game runs ahead.
+    const uint64_t waitStart = nowNs();
+    if (inFlight_) {
+        glClientWaitSync(inFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+        glDeleteSync(inFlight_);
+        inFlight_ = nullptr;
+    }
+    const uint64_t waited = nowNs() - waitStart;
+    if (frameStartNs_ != 0) {
+        // The previous frame's cost: its own CPU time plus whatever the GL still needed after.
+        lastFrameMs_ = static_cast<float>(lastFrameCpuNs_ + waited) * 1e-6f;
+        if (autoQuality_)
+            setQuality(governor_.addFrame(lastFrameMs_));
+    }
+    frameStartNs_ = nowNs();
     ++frameNumber_;
     stats_ = {};
     cache_.beginFrame(frameNumber_);
@@ -277,6 +382,8 @@ void Renderer::beginFrame() {
 }
 
 void Renderer::endFrame() {
+    inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    lastFrameCpuNs_ = nowNs() - frameStartNs_;
     stats_.meshUploads = cache_.uploads().meshes;
     stats_.textureUploads = cache_.uploads().textures;
     if (frameNumber_ % 60 == 0) {
@@ -285,6 +392,14 @@ void Renderer::endFrame() {
             if (it->second.lastUsed + kEvictAfterFrames < frameNumber_) {
                 glDeleteTextures(1, &it->second.texture);
                 it = splats_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = baked_.begin(); it != baked_.end();) {
+            if (it->second.lastUsed + kEvictAfterFrames < frameNumber_) {
+                releaseBaked(it->second);
+                it = baked_.erase(it);
             } else {
                 ++it;
             }
@@ -314,7 +429,10 @@ void Renderer::prepareTerrains(RenderWorld& world) {
         const int res = t->splatResolution();
         glActiveTexture(GL_TEXTURE0 + kSplatUnit);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        SplatRect changed{};
+        bool wholeSplat = false;
         if (!s.texture || s.generation != t->splatGeneration()) {
+            wholeSplat = true;
             if (!s.texture)
                 glGenTextures(1, &s.texture);
             glBindTexture(GL_TEXTURE_2D, s.texture);
@@ -328,6 +446,7 @@ void Renderer::prepareTerrains(RenderWorld& world) {
             t->takeSplatChanges();
             ++stats_.textureUploads;
         } else if (SplatRect r = t->takeSplatChanges(); r.columns > 0) {
+            changed = r;
             // Only the changed cells travel to the GPU.
             glBindTexture(GL_TEXTURE_2D, s.texture);
             glPixelStorei(GL_UNPACK_ROW_LENGTH, res);
@@ -338,7 +457,113 @@ void Renderer::prepareTerrains(RenderWorld& world) {
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             ++stats_.textureUploads;
         }
+        // The baked picture follows the splat: the cells that changed, or all of it.
+        if (quality_.detailedTerrain) {
+            if (auto b = baked_.find(t->instanceId()); b != baked_.end()) {
+                // Detail drawn per pixel now: the picture would fall behind the digging.
+                releaseBaked(b->second);
+                baked_.erase(b);
+            }
+            continue;
+        }
+        BakedGpu& b = baked_[t->instanceId()];
+        b.lastUsed = frameNumber_;
+        if (!b.texture || wholeSplat)
+            bakeTerrain(*t, b, SplatRect{0, 0, res, res});
+        else if (changed.columns > 0)
+            bakeTerrain(*t, b, changed);
     }
+}
+
+void Renderer::releaseBaked(BakedGpu& b) {
+    glDeleteFramebuffers(1, &b.fbo);
+    glDeleteTextures(1, &b.texture);
+    b = {};
+}
+
+void Renderer::bakeTerrain(const TerrainRenderer& t, BakedGpu& b, SplatRect cells) {
+    const Vector3 size = t.terrainData()->size();
+    if (!b.texture) {
+        const float metres = std::max(size.x, size.z);
+        b.size = 64;
+        while (b.size < kBakedMaxSize && b.size < metres * kBakedTexelsPerMetre)
+            b.size *= 2;
+        glGenTextures(1, &b.texture);
+        glActiveTexture(GL_TEXTURE0 + kBakedUnit);
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, b.size, b.size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenerateMipmap(GL_TEXTURE_2D);  // allocates the chain
+        glGenFramebuffers(1, &b.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.texture, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Log::error("renderer: terrain bake target incomplete");
+        cells = SplatRect{0, 0, t.splatResolution(), t.splatResolution()};
+    }
+    // Splat cells to baked texels, a texel of margin for the filtering at the rectangle's edge.
+    const float k = static_cast<float>(b.size) / static_cast<float>(t.splatResolution());
+    const int x0 = std::max(0, static_cast<int>(std::floor(cells.column * k)) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(cells.row * k)) - 1);
+    const int x1 =
+        std::min(b.size, static_cast<int>(std::ceil((cells.column + cells.columns) * k)) + 1);
+    const int y1 = std::min(b.size, static_cast<int>(std::ceil((cells.row + cells.rows) * k)) + 1);
+    if (x1 <= x0 || y1 <= y0)
+        return;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
+    glViewport(0, 0, b.size, b.size);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    bake_.use();
+    const Vector3 corner = t.transform().position();
+    glUniform4f(bake_.uniform("uTerrainRect"), corner.x, corner.z, 1.0f / size.x, 1.0f / size.z);
+    glUniform4f(bake_.uniform("uTileScale"), 1.0f / t.layerTileSize[0], 1.0f / t.layerTileSize[1],
+                1.0f / t.layerTileSize[2], 1.0f / t.layerTileSize[3]);
+    glUniform2f(bake_.uniform("uBakeSize"), static_cast<float>(b.size), static_cast<float>(b.size));
+    for (int l = 0; l < TerrainRenderer::kLayers; ++l)
+        bindTexture(l, t.layerTextures[l].get());
+    glActiveTexture(GL_TEXTURE0 + kSplatUnit);
+    glBindTexture(GL_TEXTURE_2D, splats_[t.instanceId()].texture);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    countDraw(3);
+
+    // The smaller levels (the far ground) follow, each from the one above, only within the
+    // rectangle: a dig stroke costs a few hundred texels, not the whole chain.
+    glActiveTexture(GL_TEXTURE0 + kBakedUnit);
+    glBindTexture(GL_TEXTURE_2D, b.texture);
+    mipDown_.use();
+    glUniform1i(mipDown_.uniform("uSource"), kBakedUnit);
+    int rx0 = x0, ry0 = y0, rx1 = x1, ry1 = y1;
+    for (int level = 1, levelSize = b.size / 2; levelSize >= 1; ++level, levelSize /= 2) {
+        rx0 /= 2;
+        ry0 /= 2;
+        rx1 = std::min(levelSize, (rx1 + 1) / 2);
+        ry1 = std::min(levelSize, (ry1 + 1) / 2);
+        // Reading one level while drawing the next: the sampled range excludes the target.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, level - 1);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level - 1);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.texture,
+                               level);
+        glViewport(0, 0, levelSize, levelSize);
+        glScissor(rx0, ry0, rx1 - rx0, ry1 - ry0);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        countDraw(3);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.texture, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void Renderer::drawScene(Scene& scene) {
@@ -368,7 +593,7 @@ void Renderer::drawScene(Scene& scene) {
     });
 
     shadowValid_ = false;
-    if (sun && sun->shadows && shadowFbo_) {
+    if (sun && sun->shadows && shadowFbo_ && quality_.shadows) {
         // The shadow map covers the view of the first screen camera; the others reuse it.
         const Camera* focus = nullptr;
         for (Camera* c : cams)
@@ -381,12 +606,66 @@ void Renderer::drawScene(Scene& scene) {
         if (focus)
             renderShadowMap(*world, *sun, *focus);
     }
+    prepareSceneTarget();
     for (Camera* c : cams)
         renderCamera(*world, *c, sun);
+    presentSceneTarget();
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width(), height());
     glFrontFace(GL_CCW);
+}
+
+void Renderer::prepareSceneTarget() {
+    const int w = std::max(1, static_cast<int>(std::lround(width() * quality_.renderScale)));
+    const int h = std::max(1, static_cast<int>(std::lround(height() * quality_.renderScale)));
+    sceneScaled_ = w < width() || h < height();
+    if (!sceneScaled_)
+        return;
+    if (!sceneFbo_ || w != sceneW_ || h != sceneH_) {
+        if (!sceneFbo_) {
+            glGenFramebuffers(1, &sceneFbo_);
+            glGenRenderbuffers(1, &sceneColor_);
+            glGenRenderbuffers(1, &sceneDepth_);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  sceneColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  sceneDepth_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::error("renderer: scaled scene target incomplete; drawing at full size");
+            quality_.renderScale = 1.0f;
+            sceneScaled_ = false;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return;
+        }
+        sceneW_ = w;
+        sceneH_ = h;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glViewport(0, 0, sceneW_, sceneH_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.19f, 0.25f, 0.35f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::presentSceneTarget() {
+    if (!sceneScaled_)
+        return;
+    // Scaled up with filtering; the UI is drawn on top at the window's full resolution.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width(), height(), GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void Renderer::renderShadowMap(RenderWorld& world, const Light& sun, const Camera& cam) {
@@ -448,7 +727,7 @@ void Renderer::renderShadowMap(RenderWorld& world, const Light& sun, const Camer
             if (!boxVisible(planes, model, ch.bounds))
                 continue;
             const GpuMesh& g = cache_.mesh(*ch.mesh);
-            const int lod = t->lodFor(ch, eye);
+            const int lod = t->lodFor(ch, eye, quality_.terrainDetailScale);
             glBindVertexArray(g.vao);
             glDrawElements(GL_TRIANGLES, ch.lodCount[lod], GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<size_t>(ch.lodFirst[lod]) * 4));
@@ -461,12 +740,29 @@ void Renderer::renderShadowMap(RenderWorld& world, const Light& sun, const Camer
     shadowValid_ = true;
 }
 
-void Renderer::collectMeshes(RenderWorld& world, const Camera& cam, const glm::mat4& viewProj,
+namespace {
+
+// Whether a sphere lies within the reach of any of the frame's point lights.
+bool nearAnyLamp(const glm::vec3& centre, float radius, const glm::vec4* lamps, int count) {
+    for (int i = 0; i < count; ++i) {
+        float reach = lamps[i].w + radius;
+        glm::vec3 d = glm::vec3(lamps[i]) - centre;
+        if (glm::dot(d, d) < reach * reach)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void Renderer::collectMeshes(RenderWorld& world, const Camera& cam, const Frame& f,
                              std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent) {
     opaque.clear();
     transparent.clear();
-    auto planes = frustumPlanes(viewProj);
+    auto planes = frustumPlanes(f.viewProj);
     const Vector3 camPos = cam.transform().position();
+    // Map views look down from far away: their distance says nothing about on-screen size.
+    const float drawDistance = f.orthographic ? 1e9f : quality_.drawDistance;
     for (MeshRenderer* r : world.meshRenderers()) {
         if (!r->mesh || !r->isActiveAndEnabled())
             continue;
@@ -484,13 +780,22 @@ void Renderer::collectMeshes(RenderWorld& world, const Camera& cam, const glm::m
         if (!m)
             m = &defaultMaterial_;
         glm::vec3 c = glm::vec3(model * glm::vec4(RenderMath::toGlm(g.bounds.center()), 1.0f));
+        const float distance = glm::length(c - RenderMath::toGlm(camPos));
+        const float radius = boundingRadius(model, g.bounds);
+        if (distance - radius > drawDistance) {
+            ++stats_.culled;
+            continue;
+        }
         DrawItem item{&g,
                       model,
                       m,
                       r->receiveShadows,
                       r->castShadows,
                       glm::determinant(glm::mat3(model)) < 0.0f,
-                      glm::length(c - RenderMath::toGlm(camPos))};
+                      distance,
+                      nearAnyLamp(c, radius, f.pointPosRange, f.pointCount),
+                      0};
+        item.flags = flagsFor(item, f);
         (m->transparent() ? transparent : opaque).push_back(item);
     }
     std::sort(transparent.begin(), transparent.end(),
@@ -522,10 +827,17 @@ void Renderer::setFrameUniforms(ShaderProgram& p, const Frame& f) {
 int Renderer::flagsFor(const DrawItem& item, const Frame& f) const {
     if (item.material->unlit)
         return kUnlit;
-    return (shadowValid_ && item.receiveShadows ? kShadows : 0) | (f.pointCount > 0 ? kPoints : 0);
+    return shadowFlags(item.receiveShadows) | (f.pointCount > 0 && item.nearLamps ? kPoints : 0);
+}
+
+int Renderer::shadowFlags(bool receives) const {
+    if (!shadowValid_ || !receives)
+        return 0;
+    return kShadows | (quality_.softShadows ? 0 : kHardShadows);
 }
 
 ShaderProgram& Renderer::useSurface(int flags, const Frame& f) {
+    flags = variant(flags);
     ShaderProgram& p = *surface_[flags];
     p.use();
     if (surfaceStamp_[flags] != cameraStamp_) {
@@ -558,6 +870,7 @@ void Renderer::drawLit(const DrawItem& item, const Frame& f, ShaderProgram& p) {
 
 void Renderer::drawTerrains(RenderWorld& world, const Frame& f, const glm::mat4& viewProj) {
     auto planes = frustumPlanes(viewProj);
+    std::vector<ChunkDraw>& chunks = terrainChunks_;
     for (TerrainRenderer* t : world.terrains()) {
         if (!t->isActiveAndEnabled() || !t->terrainData())
             continue;
@@ -566,41 +879,68 @@ void Renderer::drawTerrains(RenderWorld& world, const Frame& f, const glm::mat4&
         auto sit = splats_.find(t->instanceId());
         if (sit == splats_.end())
             continue;
-        ShaderProgram& terrain = useSurface(
-            kTerrain | (shadowValid_ ? kShadows : 0) | (f.pointCount > 0 ? kPoints : 0), f);
         Vector3 corner = t->transform().position();
         Vector3 size = t->terrainData()->size();
         glm::mat4 model = glm::translate(glm::mat4(1.0f), RenderMath::toGlm(corner));
-        glUniformMatrix4fv(terrain.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
-        glm::mat3 identity(1.0f);
-        glUniformMatrix3fv(terrain.uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(identity));
-        glUniform4f(terrain.uniform("uColor"), 1, 1, 1, 1);
-        glUniform3f(terrain.uniform("uEmission"), 0, 0, 0);
-        glUniform4f(terrain.uniform("uUvScaleOffset"), 1, 1, 0, 0);
-        glUniform1f(terrain.uniform("uSpecular"), 0.03f);
-        glUniform4f(terrain.uniform("uTerrainRect"), corner.x, corner.z, 1.0f / size.x,
-                    1.0f / size.z);
-        glUniform4f(terrain.uniform("uTileScale"), 1.0f / t->layerTileSize[0],
-                    1.0f / t->layerTileSize[1], 1.0f / t->layerTileSize[2],
-                    1.0f / t->layerTileSize[3]);
-        for (int l = 0; l < TerrainRenderer::kLayers; ++l)
-            bindTexture(l, t->layerTextures[l].get());
-        glActiveTexture(GL_TEXTURE0 + kSplatUnit);
-        glBindTexture(GL_TEXTURE_2D, sit->second.texture);
-        glEnable(GL_CULL_FACE);
-        glFrontFace(f.flipped ? GL_CW : GL_CCW);
         const Vector3 eye = f.cameraPos - corner;
+        // The visible chunks at their level of detail, split by whether a lamp reaches them:
+        // only those pay for the lamp loop.
+        chunks.clear();
+        bool anyNearLamps = false;
         for (const TerrainChunk& ch : t->chunks()) {
             if (!boxVisible(planes, model, ch.bounds)) {
                 ++stats_.culled;
                 continue;
             }
-            const GpuMesh& g = cache_.mesh(*ch.mesh);
-            const int lod = f.orthographic ? 0 : t->lodFor(ch, eye);
-            glBindVertexArray(g.vao);
-            glDrawElements(GL_TRIANGLES, ch.lodCount[lod], GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<size_t>(ch.lodFirst[lod]) * 4));
-            countDraw(ch.lodCount[lod]);
+            const int lod = f.orthographic ? 0 : t->lodFor(ch, eye, quality_.terrainDetailScale);
+            glm::vec3 c = RenderMath::toGlm(corner + ch.bounds.center());
+            bool lit =
+                nearAnyLamp(c, ch.bounds.extents().magnitude(), f.pointPosRange, f.pointCount);
+            anyNearLamps = anyNearLamps || lit;
+            chunks.push_back({&cache_.mesh(*ch.mesh), ch.lodFirst[lod], ch.lodCount[lod], lit});
+        }
+        for (bool lampPass : {false, true}) {
+            if (lampPass && !anyNearLamps)
+                break;
+            auto bakedIt = baked_.find(t->instanceId());
+            const bool baked = !quality_.detailedTerrain && bakedIt != baked_.end();
+            ShaderProgram& terrain =
+                useSurface(kTerrain | shadowFlags(true) | (lampPass ? kPoints : 0) |
+                               (baked ? kBakedTerrain : 0),
+                           f);
+            glUniformMatrix4fv(terrain.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+            glm::mat3 identity(1.0f);
+            glUniformMatrix3fv(terrain.uniform("uNormalMatrix"), 1, GL_FALSE,
+                               glm::value_ptr(identity));
+            glUniform4f(terrain.uniform("uColor"), 1, 1, 1, 1);
+            glUniform3f(terrain.uniform("uEmission"), 0, 0, 0);
+            glUniform4f(terrain.uniform("uUvScaleOffset"), 1, 1, 0, 0);
+            glUniform1f(terrain.uniform("uSpecular"), 0.03f);
+            glUniform4f(terrain.uniform("uTerrainRect"), corner.x, corner.z, 1.0f / size.x,
+                        1.0f / size.z);
+            glUniform4f(terrain.uniform("uTileScale"), 1.0f / t->layerTileSize[0],
+                        1.0f / t->layerTileSize[1], 1.0f / t->layerTileSize[2],
+                        1.0f / t->layerTileSize[3]);
+            if (baked) {
+                glActiveTexture(GL_TEXTURE0 + kBakedUnit);
+                glBindTexture(GL_TEXTURE_2D, bakedIt->second.texture);
+                bindTexture(kGrainUnit, grain_.get());
+            } else {
+                for (int l = 0; l < TerrainRenderer::kLayers; ++l)
+                    bindTexture(l, t->layerTextures[l].get());
+                glActiveTexture(GL_TEXTURE0 + kSplatUnit);
+                glBindTexture(GL_TEXTURE_2D, sit->second.texture);
+            }
+            glEnable(GL_CULL_FACE);
+            glFrontFace(f.flipped ? GL_CW : GL_CCW);
+            for (const ChunkDraw& ch : chunks) {
+                if (ch.nearLamps != lampPass)
+                    continue;
+                glBindVertexArray(ch.mesh->vao);
+                glDrawElements(GL_TRIANGLES, ch.count, GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(static_cast<size_t>(ch.first) * 4));
+                countDraw(ch.count);
+            }
         }
     }
 }
@@ -753,6 +1093,10 @@ void Renderer::renderCamera(RenderWorld& world, Camera& cam, const Light* sun) {
         targetW = rt.width;
         targetH = rt.height;
         f.flipped = true;
+    } else if (sceneScaled_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        targetW = sceneW_;
+        targetH = sceneH_;
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -789,7 +1133,8 @@ void Renderer::renderCamera(RenderWorld& world, Camera& cam, const Light* sun) {
             points.push_back({Vector3::Distance(l->transform().position(), f.cameraPos), l});
     std::sort(points.begin(), points.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    f.pointCount = std::min(static_cast<int>(points.size()), kMaxPointLights);
+    f.pointCount = std::min(static_cast<int>(points.size()),
+                            std::clamp(quality_.maxPointLights, 0, kMaxPointLights));
     for (int i = 0; i < f.pointCount; ++i) {
         const Light* l = points[i].second;
         Vector3 p = l->transform().position();
@@ -820,26 +1165,27 @@ void Renderer::renderCamera(RenderWorld& world, Camera& cam, const Light* sun) {
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
 
-    drawTerrains(world, f, f.viewProj);
-
-    collectMeshes(world, cam, f.viewProj, opaque_, transparent_);
+    collectMeshes(world, cam, f, opaque_, transparent_);
     setBlend(BlendMode::Opaque);
-    // Grouped by shader variant: fewer switches.
-    std::stable_sort(opaque_.begin(), opaque_.end(), [&](const DrawItem& a, const DrawItem& b) {
-        return flagsFor(a, f) < flagsFor(b, f);
+    // Grouped by shader variant (fewer switches), near to far within a group, so the depth
+    // test rejects hidden pixels before they are shaded.
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.flags != b.flags ? a.flags < b.flags : a.distance < b.distance;
     });
     int current = -1;
     auto draw = [&](const DrawItem& item) {
-        int flags = flagsFor(item, f);
-        ShaderProgram& p = *surface_[flags];
-        if (flags != current) {
-            useSurface(flags, f);
-            current = flags;
+        if (item.flags != current) {
+            useSurface(item.flags, f);
+            current = item.flags;
         }
-        drawLit(item, f, p);
+        drawLit(item, f, surface(item.flags));
     };
     for (const DrawItem& item : opaque_)
         draw(item);
+    // The ground last among the opaque surfaces: it covers most of the screen, and whatever
+    // stands on it has already claimed its pixels.
+    drawTerrains(world, f, f.viewProj);
+    current = -1;
     if (cam.clearFlags == CameraClear::Sky) {
         drawSky(f);
         current = -1;

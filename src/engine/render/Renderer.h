@@ -14,7 +14,9 @@
 #include "engine/render/GpuCache.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/TerrainRenderer.h"
 #include "engine/render/Texture2D.h"
 
 namespace sw {
@@ -50,6 +52,16 @@ public:
     int height() const override;
 
     int shadowMapSize() const { return shadowSize_; }
+
+    // What a frame spends (resolution, shadows, lamps, ground detail, draw distance). With
+    // auto on, the level follows the measured frame time (see QualityGovernor).
+    void setQuality(QualityLevel level);
+    void setAutoQuality(bool on);
+    const RenderQuality& quality() const { return quality_; }
+    bool autoQuality() const { return autoQuality_; }
+    // Wall time of the last frame's GL work, from its start to the moment the GL finished the
+    // frame before it (at most one frame is in flight).
+    float lastFrameMs() const { return lastFrameMs_; }
     // Waits until the GPU has finished every command sent (benchmarks time whole frames).
     void finish();
 
@@ -61,7 +73,9 @@ private:
         bool receiveShadows;
         bool castShadows;
         bool mirrored;   // negative scale: the winding flips
-        float distance;  // to the camera, for sorting transparent items
+        float distance;  // to the camera: opaque items near to far, transparent far to near
+        bool nearLamps;  // inside the reach of a point light of this camera's frame
+        int flags;       // surface variant
     };
     struct Frame;  // per-camera state (matrices, lights), defined in the .cpp
 
@@ -70,10 +84,11 @@ private:
     void prepareTerrains(RenderWorld& world);
     void renderCamera(RenderWorld& world, Camera& cam, const Light* sun);
     void renderShadowMap(RenderWorld& world, const Light& sun, const Camera& cam);
-    void collectMeshes(RenderWorld& world, const Camera& cam, const glm::mat4& viewProj,
+    void collectMeshes(RenderWorld& world, const Camera& cam, const Frame& f,
                        std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent);
     void setFrameUniforms(ShaderProgram& p, const Frame& f);
     int flagsFor(const DrawItem& item, const Frame& f) const;
+    int shadowFlags(bool receives) const;
     // Makes a surface variant current, with this camera's frame uniforms.
     ShaderProgram& useSurface(int flags, const Frame& f);
     void drawLit(const DrawItem& item, const Frame& f, ShaderProgram& p);
@@ -81,6 +96,13 @@ private:
     void drawSky(const Frame& f);
     void drawSprites(RenderWorld& world, const Frame& f);
     void bindTexture(int unit, const Texture2D* t);
+    // The variant that draws these flags (compiled on first use; the plain one if it failed).
+    int variant(int flags);
+    ShaderProgram& surface(int flags);
+    void compileSurface(int flags);
+    // The framebuffer screen cameras draw into: the window's, or the scaled scene target.
+    void prepareSceneTarget();
+    void presentSceneTarget();
     void setBlend(BlendMode mode);
     void countDraw(GLsizei indices);
 
@@ -90,9 +112,19 @@ private:
     uint64_t frameNumber_ = 0;
     RenderStats stats_;
     GpuCache cache_;
-    // Surface shader variants by flags (kTerrain | kShadows | kPoints, or kUnlit).
-    enum : int { kTerrain = 1, kShadows = 2, kPoints = 4, kUnlit = 8, kVariants = 16 };
+    // Surface shader variants by flags (kTerrain | kShadows | kPoints | kHardShadows, or
+    // kUnlit), compiled on first use.
+    enum : int {
+        kTerrain = 1,
+        kShadows = 2,
+        kPoints = 4,
+        kUnlit = 8,
+        kHardShadows = 16,
+        kBakedTerrain = 32,
+        kVariants = 64
+    };
     std::unique_ptr<ShaderProgram> surface_[kVariants];
+    bool surfaceFailed_[kVariants] = {};
     uint64_t surfaceStamp_[kVariants] = {};  // camera pass whose frame uniforms it holds
     uint64_t cameraStamp_ = 0;
     ShaderProgram depth_, sky_, sprite_, ui_;
@@ -117,7 +149,43 @@ private:
         uint64_t lastUsed = 0;
     };
     std::unordered_map<uint64_t, SplatGpu> splats_;  // by TerrainRenderer instance id
-    std::vector<DrawItem> opaque_, transparent_;     // reused between frames
+    // A terrain's layer blend drawn into a picture of the whole ground (the cheaper quality
+    // levels sample it once per pixel instead of blending four layers).
+    struct BakedGpu {
+        GLuint texture = 0;
+        GLuint fbo = 0;
+        int size = 0;            // texels along each side
+        bool mipsStale = false;  // re-baked since the last mipmap build
+        uint64_t mipsBuilt = 0;  // frame of the last mipmap build
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<uint64_t, BakedGpu> baked_;  // by TerrainRenderer instance id
+    ShaderProgram bake_, mipDown_;
+    TexturePtr grain_;
+    void bakeTerrain(const TerrainRenderer& t, BakedGpu& b, SplatRect splatCells);
+    void releaseBaked(BakedGpu& b);
+    std::vector<DrawItem> opaque_, transparent_;  // reused between frames
+
+    struct ChunkDraw {
+        const GpuMesh* mesh;
+        int first, count;  // the level of detail's index range
+        bool nearLamps;    // drawn with the lamp variant
+    };
+    std::vector<ChunkDraw> terrainChunks_;  // reused between frames
+    RenderQuality quality_;
+    bool autoQuality_ = false;
+    QualityGovernor governor_;
+    // The scaled 3D target (render scale below 1).
+    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    int sceneW_ = 0, sceneH_ = 0;
+    bool sceneScaled_ = false;
+    // The previous frame's completion: a frame waits for it, so at most one is queued.
+    GLsync inFlight_ = nullptr;
+    uint64_t frameStartNs_ = 0;
+    uint64_t lastFrameCpuNs_ = 0;
+    // What the renderer may spend on a frame, leaving the game's own work room in 16.7 ms.
+    static constexpr float kFrameBudgetMs = 15.0f;
+    float lastFrameMs_ = 0.0f;
 };
 
 }  // namespace sw

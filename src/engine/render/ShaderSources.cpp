@@ -2,6 +2,60 @@
 
 namespace sw::ShaderSources {
 
+const char* const kTerrainBlend = R"(
+#ifdef TERRAIN_LAYERS
+uniform sampler2D uSplat;
+uniform sampler2D uLayer0;
+uniform sampler2D uLayer1;
+uniform sampler2D uLayer2;
+uniform sampler2D uLayer3;
+uniform vec4 uTileScale;  // 1 / tile size in metres per layer
+// The ground's colour at a point: the four layers' textures blended by the splat weights.
+vec3 terrainBlend(vec2 xz, vec2 splatUv) {
+    vec4 w = texture(uSplat, splatUv);
+    float total = w.r + w.g + w.b + w.a;
+    if (total < 0.001) { w = vec4(1.0, 0.0, 0.0, 0.0); total = 1.0; }
+    w /= total;
+    vec3 c = texture(uLayer0, xz * uTileScale.x).rgb * w.r +
+             texture(uLayer1, xz * uTileScale.y).rgb * w.g +
+             texture(uLayer2, xz * uTileScale.z).rgb * w.b +
+             texture(uLayer3, xz * uTileScale.w).rgb * w.a;
+    // A very large-scale sample breaks up the visible repetition of the tiles.
+    float macro = dot(texture(uLayer0, xz * 0.013).rgb, vec3(0.33));
+    return c * (0.82 + macro * 0.45);
+}
+#endif
+)";
+
+const char* const kTerrainBakeVertex = R"(
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kMipDownFragment = R"(
+// The level read is the texture's base level (set by the caller); lod 0 names it.
+uniform sampler2D uSource;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy) * 2;
+    fragColor = 0.25 * (texelFetch(uSource, p, 0) + texelFetch(uSource, p + ivec2(1, 0), 0) +
+                        texelFetch(uSource, p + ivec2(0, 1), 0) +
+                        texelFetch(uSource, p + ivec2(1, 1), 0));
+}
+)";
+
+const char* const kTerrainBakeFragment = R"(
+uniform vec4 uTerrainRect;  // corner x, corner z, 1 / size x, 1 / size z
+uniform vec2 uBakeSize;     // texels of the baked picture
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec2 uv = gl_FragCoord.xy / uBakeSize;
+    fragColor = vec4(terrainBlend(uTerrainRect.xy + uv / uTerrainRect.zw, uv), 1.0);
+}
+)";
+
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -57,16 +111,14 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 
 #ifdef TERRAIN
-uniform sampler2D uSplat;
-uniform sampler2D uLayer0;
-uniform sampler2D uLayer1;
-uniform sampler2D uLayer2;
-uniform sampler2D uLayer3;
-uniform vec4 uTileScale;     // 1 / tile size in metres per layer
 uniform vec4 uTerrainRect;   // corner x, corner z, 1 / size x, 1 / size z
 #endif
+#ifdef BAKED_TERRAIN
+uniform sampler2D uBaked;    // the layers' blend, drawn once into a picture of the ground
+uniform sampler2D uDetail;   // fine grey grain (mean 0.5) for the close ground
+#endif
 
-// Variants: SHADOWS samples the sun's shadow map, POINT_LIGHTS adds lamps, UNLIT skips
+// Variants: SHADOWS samples the sun's shadow map (HARD_SHADOWS with one tap), POINT_LIGHTS adds lamps, UNLIT skips
 // lighting, TERRAIN blends the splat layers. They are compile-time switches because a software rasteriser runs both sides
 // of a branch.
 float sunShadow() {
@@ -75,11 +127,16 @@ float sunShadow() {
 #else
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+#ifdef HARD_SHADOWS
+    // One hardware-filtered comparison: a soft edge about one texel wide, a quarter the work.
+    float lit = texture(uShadowMap, p);
+#else
     // Four hardware-filtered comparisons a texel apart: a soft edge about three texels wide.
     float lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-0.75, -0.75) * uShadowTexel, p.z)) +
                         texture(uShadowMap, vec3(p.xy + vec2(0.75, -0.75) * uShadowTexel, p.z)) +
                         texture(uShadowMap, vec3(p.xy + vec2(-0.75, 0.75) * uShadowTexel, p.z)) +
                         texture(uShadowMap, vec3(p.xy + vec2(0.75, 0.75) * uShadowTexel, p.z)));
+#endif
     // Fade out towards the edge of the shadowed area instead of ending in a hard line.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
@@ -90,18 +147,12 @@ float sunShadow() {
 vec3 albedo() {
 #ifdef TERRAIN
     vec2 splatUv = (vWorld.xz - uTerrainRect.xy) * uTerrainRect.zw;
-    vec4 w = texture(uSplat, splatUv);
-    float total = w.r + w.g + w.b + w.a;
-    if (total < 0.001) { w = vec4(1.0, 0.0, 0.0, 0.0); total = 1.0; }
-    w /= total;
-    vec2 xz = vWorld.xz;
-    vec3 c = texture(uLayer0, xz * uTileScale.x).rgb * w.r +
-             texture(uLayer1, xz * uTileScale.y).rgb * w.g +
-             texture(uLayer2, xz * uTileScale.z).rgb * w.b +
-             texture(uLayer3, xz * uTileScale.w).rgb * w.a;
-    // A very large-scale sample breaks up the visible repetition of the tiles.
-    float macro = dot(texture(uLayer0, xz * 0.013).rgb, vec3(0.33));
-    c *= 0.82 + macro * 0.45;
+#ifdef BAKED_TERRAIN
+    // Two fetches instead of six: the baked blend, and grain where the bake is too coarse.
+    vec3 c = texture(uBaked, splatUv).rgb * (0.75 + 0.5 * texture(uDetail, vWorld.xz * 0.5).r);
+#else
+    vec3 c = terrainBlend(vWorld.xz, splatUv);
+#endif
     return c * uColor.rgb;
 #else
     // Mesh uvs have v = 0 at the bottom of an image; textures store the top row first.

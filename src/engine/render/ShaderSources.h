@@ -4,7 +4,17 @@
 
 namespace sw::ShaderSources {
 
-// Lit surfaces: meshes, and the terrain when TERRAIN is defined.
+// The terrain's layer blend (a function terrainBlend, with TERRAIN_LAYERS defined); put in
+// front of the sources that use it.
+extern const char* const kTerrainBlend;
+// Draws the layer blend into the terrain's baked picture, one texel per fragment.
+extern const char* const kTerrainBakeVertex;
+extern const char* const kTerrainBakeFragment;
+// One mipmap level from the level above it (2 x 2 texels averaged), for a rectangle of it;
+// drawn with kTerrainBakeVertex.
+extern const char* const kMipDownFragment;
+// Lit surfaces: meshes, and the terrain when TERRAIN is defined (its blended layers, or the
+// baked picture with BAKED_TERRAIN). Needs kTerrainBlend in front.
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 // Depth only, for the sun's shadow map.

@@ -243,7 +243,7 @@ void TerrainRenderer::updateSplat(int column, int row, int columns, int rows) {
         }
 }
 
-int TerrainRenderer::lodFor(const TerrainChunk& ch, Vector3 eye) const {
+int TerrainRenderer::lodFor(const TerrainChunk& ch, Vector3 eye, float detailScale) const {
     // Distance from the eye to the chunk's box.
     auto gap = [](float v, float lo, float hi) {
         return v < lo ? lo - v : (v > hi ? v - hi : 0.0f);
@@ -251,7 +251,7 @@ int TerrainRenderer::lodFor(const TerrainChunk& ch, Vector3 eye) const {
     Vector3 d{gap(eye.x, ch.bounds.min.x, ch.bounds.max.x),
               gap(eye.y, ch.bounds.min.y, ch.bounds.max.y),
               gap(eye.z, ch.bounds.min.z, ch.bounds.max.z)};
-    float dist = d.magnitude();
+    float dist = d.magnitude() / std::max(detailScale, 0.05f);
     int lod = 0;
     while (lod < kTerrainLods - 1 && dist > lodDistances[static_cast<size_t>(lod)])
         ++lod;

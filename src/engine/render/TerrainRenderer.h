@@ -63,8 +63,9 @@ public:
     bool castShadows = false;
     // Distances (metres from the camera to a chunk) beyond which coarser levels are drawn.
     std::array<float, kTerrainLods - 1> lodDistances{45.0f, 90.0f, 180.0f};
-    // Level of detail for a chunk seen from a point given relative to the terrain corner.
-    int lodFor(const TerrainChunk& chunk, Vector3 eyeLocal) const;
+    // Level of detail for a chunk seen from a point given relative to the terrain corner;
+    // detailScale < 1 brings the coarser levels nearer (a cheaper quality level).
+    int lodFor(const TerrainChunk& chunk, Vector3 eyeLocal, float detailScale = 1.0f) const;
 
     // Rebuilds what changed (chunk meshes, splat pixels); the renderer calls it before drawing.
     void prepare();

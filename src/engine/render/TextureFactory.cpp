@@ -75,6 +75,15 @@ float TextureFactory::noise(float x, float y, int period, int octaves, uint32_t 
     return sum / norm;
 }
 
+TexturePtr TextureFactory::grain(int size, uint32_t seed) {
+    return draw(size, "grain", [&](int x, int y) {
+        // Two scales of noise around the middle grey, stretched so the grain shows.
+        float n = noise(x, y, size, 3, seed) * 0.6f + lattice(x, y, size, seed + 3) * 0.4f;
+        float v = Mathf::Clamp01(0.5f + (n - 0.5f) * 1.6f);
+        return Color{v, v, v, 1.0f};
+    });
+}
+
 TexturePtr TextureFactory::grass(int size, uint32_t seed) {
     const Color dark = Color::hex(0x667F3A), light = Color::hex(0x98A65C),
                 dry = Color::hex(0xB5A468);

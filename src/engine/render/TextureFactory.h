@@ -27,6 +27,9 @@ public:
     // White disc fading to transparent at the edge (smoke and sand particles).
     static TexturePtr softParticle(int size = 64);
     static TexturePtr white();
+    // Fine grey grain with a mean of 0.5 (red channel), tiling: detail for surfaces drawn from
+    // a coarser picture.
+    static TexturePtr grain(int size = 128, uint32_t seed = 9);
 
     // Tileable fractal value noise in [0, 1]; x and y in texels of a texture of side `period`.
     static float noise(float x, float y, int period, int octaves, uint32_t seed);

@@ -107,6 +107,8 @@ struct SaveKeys {
     // Ten flags, entry i for level i + 1: "true" while its first-completion reward is unpaid.
     static constexpr TextKey isFristComplete{"isFristComplete", "",
                                              "true,true,true,true,true,true,true,true,true,true"};
+    // Picture quality: "low", "medium", "high", or "auto" (chosen from the measured frame time).
+    static constexpr TextKey quality{"quality", "auto", "auto"};
 
     // Encodings of values.
     static constexpr int kCareerLevels = 10;    // levels 1..10

@@ -191,3 +191,36 @@ TEST_F(Fixture, InstantiateBuildsAPrefabCopyAtAPose) {
     EXPECT_EQ(s.findGameObjectsWithTag("stone").size(), 2u);
     EXPECT_EQ(j.of("stone"), (V{"Awake", "OnEnable", "Awake", "OnEnable"}));
 }
+
+namespace {
+struct Shape : Component {};
+struct Round : Shape {};
+struct Square : Shape {};
+struct Label : Component {};
+}  // namespace
+
+// getComponent remembers its answers per object; every change of the object's components
+// (an addition, a destroy request, the destroy itself) must show in the next answer.
+TEST_F(Fixture, GetComponentFollowsAdditionsAndDestroys) {
+    GameObject* o = nullptr;
+    load([&](Scene& s) { o = &s.createObject("o"); });
+    Scene& scene = *engine.scenes().activeScene();
+    EXPECT_EQ(o->getComponent<Shape>(), nullptr);
+    auto& round = o->addComponent<Round>();
+    EXPECT_EQ(o->getComponent<Shape>(), &round) << "an addition after a miss";
+    EXPECT_EQ(o->getComponent<Square>(), nullptr);
+    auto& square = o->addComponent<Square>();
+    EXPECT_EQ(o->getComponent<Shape>(), &round) << "the first match stays the answer";
+    EXPECT_EQ(o->getComponent<Square>(), &square);
+    scene.destroy(round);
+    EXPECT_EQ(o->getComponent<Shape>(), &square) << "a component waiting to be destroyed";
+    engine.frame(0.02f);
+    EXPECT_EQ(o->getComponent<Shape>(), &square);
+    EXPECT_EQ(o->getComponent<Round>(), nullptr);
+    scene.destroy(square);
+    engine.frame(0.02f);
+    EXPECT_EQ(o->getComponent<Shape>(), nullptr);
+    EXPECT_EQ(o->getComponent<Label>(), nullptr);
+    auto& label = o->addComponent<Label>();
+    EXPECT_EQ(o->getComponent<Label>(), &label);
+}

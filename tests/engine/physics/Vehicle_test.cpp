@@ -230,3 +230,63 @@ TEST_F(Vehicle, LockedOrKinematicVehicleIgnoresMotorTorque) {
     step(100);
     EXPECT_GT(forwardSpeed(), 0.5f);
 }
+
+// A driven run over a varied ground (a ramp, a bump to bounce over) with throttle, steering,
+// braking and reverse: the solver's per-step bookkeeping must not change where the vehicle
+// goes. The reference poses were recorded from the solver before its per-step constants were
+// hoisted out of the sub-step loop.
+TEST_F(Vehicle, DrivenTrajectoryStaysOnItsReferencePath) {
+    flatGround();
+    GameObject& ramp = box("ramp", {16, -0.2f, 12}, {10, 1, 10});
+    ramp.transform().setRotation(Quaternion::Euler(-6, 0, 0));
+    box("bump", {0, 0, 5}, {6, 0.3f, 1});
+    build({0, restHeight(), 0});
+    step(25);
+    struct Phase {
+        int steps;
+        float torque, steer, brake;
+    };
+    const Phase phases[] = {{250, 200, 0, 0},  {400, 150, 12, 0}, {150, 0, -20, 4000},
+                            {300, -150, 0, 0}, {150, 0, 0, 4000}, {300, 200, -15, 0},
+                            {300, 150, 25, 0}};
+    std::vector<Vector3> path;
+    for (const Phase& p : phases) {
+        drive(p.torque);
+        brake(p.brake);
+        wheels[0]->setSteerAngle(p.steer);
+        wheels[1]->setSteerAngle(p.steer);
+        step(p.steps);
+        path.push_back(car->transform().position());
+    }
+    const Vector3 reference[] = {{0.000f, 0.554f, 10.348f},  {27.143f, 0.560f, 3.666f},
+                                 {26.441f, 0.550f, -1.673f}, {26.032f, 0.552f, 9.270f},
+                                 {25.983f, 0.550f, 10.573f}, {35.602f, 0.554f, 1.139f},
+                                 {26.439f, 0.560f, -7.763f}};
+    ASSERT_EQ(path.size(), std::size(reference));
+    for (size_t i = 0; i < path.size(); ++i)
+        EXPECT_LT(Vector3::Distance(path[i], reference[i]), 0.03f)
+            << "after phase " << i << ": " << path[i].x << ", " << path[i].y << ", " << path[i].z;
+}
+
+// A parked vehicle falls asleep and its wheels stop casting rays; moving it while it sleeps
+// (a teleport, a recovery) must make them look at the ground again.
+TEST_F(Vehicle, SleepingVehicleKeepsItsWheelContactsUntilItIsMoved) {
+    flatGround();
+    build({0, restHeight(), 0});
+    step(200);
+    ASSERT_TRUE(body->isSleeping());
+    for (auto* w : wheels)
+        ASSERT_TRUE(w->isGrounded());
+    step(10);
+    for (auto* w : wheels) {
+        EXPECT_TRUE(w->isGrounded());
+        WheelHit hit;
+        ASSERT_TRUE(w->getGroundHit(hit));
+        EXPECT_NEAR(hit.force, 2000.0f * 9.81f / 4.0f, 0.15f * 2000.0f * 9.81f / 4.0f);
+    }
+    car->transform().setPosition({0, 20, 0});
+    body->sleep();
+    step();
+    for (auto* w : wheels)
+        EXPECT_FALSE(w->isGrounded()) << "a wheel 20 m up still reports the ground";
+}

@@ -60,7 +60,7 @@ std::string tmpDir() {
     return dir;
 }
 
-Shots renderScene(bool gles) {
+Shots renderScene(bool gles, QualityLevel quality = QualityLevel::High) {
     Shots shots;
     WindowOptions opts;
     opts.width = kW;
@@ -78,6 +78,8 @@ Shots renderScene(bool gles) {
     EXPECT_TRUE(renderer.ok());
     if (!renderer.ok())
         return shots;
+    renderer.setQuality(quality);
+    shots.context += std::string(" at ") + RenderQuality::name(quality);
 
     auto data = std::make_shared<TerrainData>();
     data->setHeightmapResolution(65);
@@ -138,7 +140,8 @@ Shots renderScene(bool gles) {
     EXPECT_TRUE(renderer.readPixels(shots.first.rgba, shots.first.w, shots.first.h));
     shots.boxScreen = cam->worldToScreenPoint({30.0f, 9.0f, 34.0f});
     shots.holeScreen = cam->worldToScreenPoint({40.0f, 5.0f, 30.0f});
-    renderer.saveScreenshot(tmpDir() + (gles ? "/render_gles.png" : "/render_gl.png"));
+    const std::string tag = (gles ? "_gles_" : "_gl_") + std::string(RenderQuality::name(quality));
+    renderer.saveScreenshot(tmpDir() + "/render" + tag + ".png");
 
     // Dig a pit around x 40, z 30 (columns 36..44, rows 26..34) and paint it as dug earth.
     std::vector<float> pit(9 * 9, 0.12f);
@@ -151,7 +154,7 @@ Shots renderScene(bool gles) {
     EXPECT_TRUE(renderer.readPixels(shots.afterEdit.rgba, shots.afterEdit.w, shots.afterEdit.h));
     // Only the touched chunks travel again (65 samples: 2 x 2 chunks, the pit spans all four).
     EXPECT_LE(renderer.stats().meshUploads, 4);
-    renderer.saveScreenshot(tmpDir() + (gles ? "/render_gles_dug.png" : "/render_gl_dug.png"));
+    renderer.saveScreenshot(tmpDir() + "/render" + tag + "_dug.png");
     engine.scenes().shutdown();
     return shots;
 }
@@ -238,4 +241,74 @@ TEST(Renderer, DrawsTheSceneInDesktopAndEsContextsAlike) {
         EXPECT_LT(mean, 1.5);
         EXPECT_LT(off, kW * kH / 100);
     }
+}
+
+// The cheaper levels draw the same picture: the 3D at a fraction of the window scaled up under
+// the full-size UI, the ground from its baked blend (re-baked where the edit repainted it),
+// one shadow tap or none. Every check of the full picture holds at each level, and the
+// pictures stay close to the full one.
+TEST(Renderer, CheaperQualityLevelsKeepThePicture) {
+    Shots high = renderScene(false, QualityLevel::High);
+    ASSERT_FALSE(high.first.rgba.empty());
+    for (QualityLevel level : {QualityLevel::Medium, QualityLevel::Low}) {
+        Shots shots = renderScene(false, level);
+        ASSERT_FALSE(shots.first.rgba.empty());
+        checkShots(shots);
+        ASSERT_EQ(shots.first.rgba.size(), high.first.rgba.size());
+        long total = 0;
+        for (size_t i = 0; i < high.first.rgba.size(); ++i)
+            if (i % 4 != 3)
+                total += std::abs(high.first.rgba[i] - shots.first.rgba[i]);
+        double mean = static_cast<double>(total) / (high.first.rgba.size() * 3 / 4);
+        EXPECT_LT(mean, 12.0) << RenderQuality::name(level);
+    }
+}
+
+TEST(QualityGovernor, StepsDownOnSlowFramesOnlyAndNeverBackUp) {
+    struct Case {
+        const char* what;
+        std::vector<float> frames;  // milliseconds, after the settling frames
+        QualityLevel expected;
+    };
+    auto repeat = [](float ms, int n) { return std::vector<float>(static_cast<size_t>(n), ms); };
+    auto join = [](std::vector<float> a, const std::vector<float>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const int w = QualityGovernor::kWindow, settle = QualityGovernor::kSettleFrames;
+    const Case cases[] = {
+        {"fast frames keep the level", repeat(8.0f, 3 * w), QualityLevel::High},
+        {"a few slow frames in a window are not enough",
+         join(repeat(30.0f, w / 3), repeat(8.0f, w)), QualityLevel::High},
+        {"a slow window steps down one level", repeat(30.0f, w), QualityLevel::Medium},
+        {"frames right after a change are not judged",
+         join(repeat(30.0f, w), repeat(30.0f, settle + w - 1)), QualityLevel::Medium},
+        {"still slow after settling: the next level down",
+         join(repeat(30.0f, w), repeat(30.0f, settle + w)), QualityLevel::Low},
+        {"low is the floor", repeat(30.0f, 10 * w), QualityLevel::Low},
+        {"fast again does not step back up", join(repeat(30.0f, w), repeat(2.0f, 5 * w)),
+         QualityLevel::Medium},
+    };
+    for (const Case& c : cases) {
+        QualityGovernor g(16.0f);
+        for (int i = 0; i < settle; ++i)
+            g.addFrame(100.0f);  // the first frames after a start say nothing
+        for (float ms : c.frames)
+            g.addFrame(ms);
+        EXPECT_EQ(g.level(), c.expected) << c.what;
+    }
+}
+
+TEST(RenderQuality, NamesParseBackAndLevelsGetCheaper) {
+    for (QualityLevel l : {QualityLevel::Low, QualityLevel::Medium, QualityLevel::High})
+        EXPECT_EQ(RenderQuality::parse(RenderQuality::name(l)), l);
+    EXPECT_EQ(RenderQuality::parse("auto"), std::nullopt);
+    EXPECT_EQ(RenderQuality::parse("HIGH"), std::nullopt);
+    RenderQuality low = RenderQuality::of(QualityLevel::Low),
+                  medium = RenderQuality::of(QualityLevel::Medium),
+                  high = RenderQuality::of(QualityLevel::High);
+    EXPECT_LT(low.renderScale, medium.renderScale);
+    EXPECT_LT(medium.renderScale, high.renderScale);
+    EXPECT_TRUE(high.shadows && high.softShadows && high.detailedTerrain);
+    EXPECT_FALSE(low.shadows);
 }
