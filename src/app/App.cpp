@@ -24,6 +24,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/SaveKeys.h"
+#include "game/hud/FPSDisplay.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/GameplayScene.h"
 
@@ -159,6 +160,7 @@ int App::run() {
     }
 
     game::GameScenes::registerAll(engine.scenes());
+    game::FPSDisplay::install(options_.showFps);
     int first = 0;
     if (options_.level > 0) {
         game::SaveKeys::levelno.write(options_.level);

@@ -36,7 +36,8 @@ std::string usageText() {
            "  --scene N           start in scene N (0 menu, 1 modes, 2 levels, 3 gameplay)\n"
            "  --script FILE       perform a QA script (JSON lines, see docs/qa.md)\n"
            "  --dump FILE         where the script's state dumps go (JSON lines)\n"
-           "  --write-sounds DIR  write the synthesised sounds (engine at two pitches) as WAV\n";
+           "  --write-sounds DIR  write the synthesised sounds (engine at two pitches) as WAV\n"
+           "  --show-fps          show the frame-time label from the start (F3 toggles it)\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -62,6 +63,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.gles = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--show-fps") {
+            o.showFps = true;
         } else if (a == "--frames") {
             if (!value(v))
                 return std::nullopt;

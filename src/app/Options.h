@@ -24,6 +24,7 @@ struct Options {
     std::string script;       // QA script (JSON lines)
     std::string dump;         // where the QA runner writes its state dumps
     std::string writeSounds;  // --write-sounds DIR: write the synthesised sounds as WAV, then quit
+    bool showFps = false;     // --show-fps: the frame-time label from the start (F3 toggles)
     int width = 1280;
     int height = 720;
 };

@@ -93,7 +93,10 @@ struct Renderer::Frame {
     glm::vec3 pointColor[kMaxPointLights]{};
     bool flipped = false;  // drawing into a render texture upside down
     uint32_t cullingMask = 0xFFFFFFFFu;
-    bool orthographic = false;  // map views: distance says nothing about on-screen size
+    bool orthographic = false;      // map views: distance says nothing about on-screen size
+    float orthoLodDistance = 0.0f;  // map views: the perspective distance of equal detail
+    bool fog = true;                // the scene's haze, unless the camera turns it off
+    bool shadows = true;            // sun shadows, when the shadow map is valid
 };
 
 Renderer::Renderer(Window& window) : window_(window), gles_(window.isGles()) {
@@ -357,7 +360,7 @@ void Renderer::drawScene(Scene& scene) {
 
     std::vector<Camera*> cams;
     for (Camera* c : world->cameras())
-        if (c->isActiveAndEnabled())
+        if (c->isActiveAndEnabled() && c->dueForRedraw(frameNumber_))
             cams.push_back(c);
     // Render-texture cameras first (the screen may show their pictures), then by depth.
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) {
@@ -372,12 +375,16 @@ void Renderer::drawScene(Scene& scene) {
         // The shadow map covers the view of the first screen camera; the others reuse it.
         const Camera* focus = nullptr;
         for (Camera* c : cams)
-            if (!c->targetTexture) {
+            if (!c->targetTexture && c->shadows) {
                 focus = c;
                 break;
             }
-        if (!focus && !cams.empty())
-            focus = cams.front();
+        if (!focus)
+            for (Camera* c : cams)
+                if (c->shadows) {
+                    focus = c;
+                    break;
+                }
         if (focus)
             renderShadowMap(*world, *sun, *focus);
     }
@@ -516,13 +523,14 @@ void Renderer::setFrameUniforms(ShaderProgram& p, const Frame& f) {
     }
     glUniform3f(p.uniform("uCameraPos"), f.cameraPos.x, f.cameraPos.y, f.cameraPos.z);
     glUniform3fv(p.uniform("uFogColor"), 1, glm::value_ptr(rgb(s.fogColor)));
-    glUniform1f(p.uniform("uFogDensity"), s.fog ? s.fogDensity : 0.0f);
+    glUniform1f(p.uniform("uFogDensity"), s.fog && f.fog ? s.fogDensity : 0.0f);
 }
 
 int Renderer::flagsFor(const DrawItem& item, const Frame& f) const {
     if (item.material->unlit)
         return kUnlit;
-    return (shadowValid_ && item.receiveShadows ? kShadows : 0) | (f.pointCount > 0 ? kPoints : 0);
+    return (shadowValid_ && f.shadows && item.receiveShadows ? kShadows : 0) |
+           (f.pointCount > 0 ? kPoints : 0);
 }
 
 ShaderProgram& Renderer::useSurface(int flags, const Frame& f) {
@@ -566,8 +574,9 @@ void Renderer::drawTerrains(RenderWorld& world, const Frame& f, const glm::mat4&
         auto sit = splats_.find(t->instanceId());
         if (sit == splats_.end())
             continue;
-        ShaderProgram& terrain = useSurface(
-            kTerrain | (shadowValid_ ? kShadows : 0) | (f.pointCount > 0 ? kPoints : 0), f);
+        ShaderProgram& terrain = useSurface(kTerrain | (shadowValid_ && f.shadows ? kShadows : 0) |
+                                                (f.pointCount > 0 ? kPoints : 0),
+                                            f);
         Vector3 corner = t->transform().position();
         Vector3 size = t->terrainData()->size();
         glm::mat4 model = glm::translate(glm::mat4(1.0f), RenderMath::toGlm(corner));
@@ -596,7 +605,13 @@ void Renderer::drawTerrains(RenderWorld& world, const Frame& f, const glm::mat4&
                 continue;
             }
             const GpuMesh& g = cache_.mesh(*ch.mesh);
-            const int lod = f.orthographic ? 0 : t->lodFor(ch, eye);
+            // A map view looks at every chunk from the same height: its level of detail
+            // follows the metres one pixel covers, like a perspective view at that distance.
+            const int lod = f.orthographic
+                                ? t->lodFor(ch, {(ch.bounds.min.x + ch.bounds.max.x) * 0.5f,
+                                                 ch.bounds.max.y + f.orthoLodDistance,
+                                                 (ch.bounds.min.z + ch.bounds.max.z) * 0.5f})
+                                : t->lodFor(ch, eye);
             glBindVertexArray(g.vao);
             glDrawElements(GL_TRIANGLES, ch.lodCount[lod], GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<size_t>(ch.lodFirst[lod]) * 4));
@@ -714,7 +729,8 @@ void Renderer::drawSprites(RenderWorld& world, const Frame& f) {
     glUniformMatrix4fv(sprite_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(f.viewProj));
     glUniform3f(sprite_.uniform("uCameraPos"), f.cameraPos.x, f.cameraPos.y, f.cameraPos.z);
     glUniform3fv(sprite_.uniform("uFogColor"), 1, glm::value_ptr(rgb(f.settings->fogColor)));
-    glUniform1f(sprite_.uniform("uFogDensity"), f.settings->fog ? f.settings->fogDensity : 0.0f);
+    glUniform1f(sprite_.uniform("uFogDensity"),
+                f.settings->fog && f.fog ? f.settings->fogDensity : 0.0f);
     glBindVertexArray(spriteVao_);
     glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(SpriteVertex)),
@@ -746,6 +762,8 @@ void Renderer::renderCamera(RenderWorld& world, Camera& cam, const Light* sun) {
     f.settings = &world.settings();
     f.cullingMask = cam.cullingMask;
     f.orthographic = cam.orthographic;
+    f.fog = cam.fog;
+    f.shadows = cam.shadows;
     int targetW = width(), targetH = height();
     if (cam.targetTexture) {
         GpuRenderTarget& rt = cache_.renderTarget(*cam.targetTexture);
@@ -766,6 +784,12 @@ void Renderer::renderCamera(RenderWorld& world, Camera& cam, const Light* sun) {
         vy = targetH - vy - vh;
     glViewport(vx, vy, vw, vh);
     glScissor(vx, vy, vw, vh);
+    if (f.orthographic) {
+        // A 60-degree perspective view 720 pixels high covers 0.0016 m per pixel per metre of
+        // distance.
+        const float metresPerPixel = 2.0f * cam.orthographicSize / static_cast<float>(vh);
+        f.orthoLodDistance = metresPerPixel / 0.0016f;
+    }
     glEnable(GL_SCISSOR_TEST);
 
     f.view = cam.viewMatrix();

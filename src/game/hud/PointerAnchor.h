@@ -1,0 +1,14 @@
+#pragma once
+// Keeps its object at the world point under the pointer (mouse::mousepos), so a marker made
+// here lands where the player pressed. Put it after the mouse component on the same object.
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class PointerAnchor : public sw::Component {
+public:
+    void update() override;
+};
+
+}  // namespace game
