@@ -2,9 +2,13 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <memory>
 
+#include "app/AppIcon.h"
 #include "app/QaRunner.h"
+#include "app/StartChecks.h"
+#include "app/WindowState.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/audio/SoundExport.h"
@@ -64,6 +68,16 @@ int App::run() {
     sw::Random::initState(options_.seed);
     if (!options_.writeSounds.empty())
         return sw::writeSoundFiles(options_.writeSounds) ? 0 : 1;
+    if (!options_.writeIcon.empty())
+        return AppIcon::writePng(options_.writeIcon, 256) ? 0 : 1;
+    // A window with no display to show it on: say how to run instead (one line, no store
+    // opened, nothing started).
+    if (!options_.headless && !options_.offscreen) {
+        if (std::string noDisplay = StartChecks::noDisplayMessage(); !noDisplay.empty()) {
+            std::fprintf(stderr, "%s\n", noDisplay.c_str());
+            return 1;
+        }
+    }
 
     // Saved progress. A store that cannot be opened is set aside by the store itself and the
     // game starts with defaults; it never stops the game from starting.
@@ -83,10 +97,15 @@ int App::run() {
         wo.gles = options_.gles;
         wo.offscreen = options_.offscreen;
         wo.fullscreen = options_.fullscreen;
+        if (!options_.offscreen)
+            WindowState::restore(wo, options_.sizeGiven, options_.fullscreen);
         window = std::make_unique<sw::Window>(wo);
         if (!window->ok()) {
-            sw::Log::error("no window: ", window->error(),
-                           " (run with --headless, or --offscreen without a display)");
+            if (window->glTooOld())
+                sw::Log::error(window->error());
+            else
+                sw::Log::error("no window: ", window->error(),
+                               " (run with --headless, or --offscreen without a display)");
             return 1;
         }
         auto renderer = std::make_unique<sw::Renderer>(*window);
@@ -95,6 +114,7 @@ int App::run() {
             return 1;
         }
         sw::Log::info("rendering with ", window->contextDescription());
+        window->setIcon(AppIcon::pixels(64), 64, 64);
         device = std::move(renderer);
     }
     sw::Camera::setScreenSize(device->width(), device->height());
@@ -213,6 +233,8 @@ int App::run() {
         engine.removeHooks(qa.get());
     }
     engine.removeHooks(&platform);
+    if (window && !options_.offscreen)
+        WindowState::remember(*window);
     sw::Store::flush();
     engine.scenes().shutdown();
     sw::AudioDevice::instance().close();

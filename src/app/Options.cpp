@@ -37,7 +37,9 @@ std::string usageText() {
            "  --script FILE       perform a QA script (JSON lines, see docs/qa.md)\n"
            "  --dump FILE         where the script's state dumps go (JSON lines)\n"
            "  --write-sounds DIR  write the synthesised sounds (engine at two pitches) as WAV\n"
-           "  --show-fps          show the frame-time label from the start (F3 toggles it)\n";
+           "  --show-fps          show the frame-time label from the start (F3 toggles it)\n"
+           "  --version           print the version and quit\n"
+           "  --write-icon FILE   write the game's icon (256 x 256 PNG) and quit\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -65,6 +67,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.fullscreen = true;
         } else if (a == "--show-fps") {
             o.showFps = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--write-icon") {
+            if (!value(o.writeIcon))
+                return std::nullopt;
         } else if (a == "--frames") {
             if (!value(v))
                 return std::nullopt;
@@ -128,6 +135,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 error = "--size wants WxH, e.g. 1280x720, got '" + v + "'";
                 return std::nullopt;
             }
+            o.sizeGiven = true;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;
