@@ -133,10 +133,10 @@ sw::TexturePtr parkingSignTexture() {
     });
 }
 
-// Chevrons for the arrow board: one "<" per texture width, amber on black.
+// Chevrons for the arrow board: one ">" per texture width, amber on black.
 sw::TexturePtr chevronTexture() {
     auto t = drawTexture(64, "chevrons", [](float u, float v) {
-        float c = std::abs(v - 0.5f) * 0.8f + 0.25f;  // the chevron's centre line
+        float c = 0.75f - std::abs(v - 0.5f) * 0.8f;  // the chevron's centre line
         bool on = std::abs(u - c) < 0.12f && v > 0.12f && v < 0.88f;
         return on ? Color::hex(0xFFB000) : Color::hex(0x141414);
     });
@@ -248,8 +248,8 @@ void buildPondMarker(sw::Scene& scene, sw::GameObject& parent) {
 
 // ---- Site dressing the player meets -----------------------------------------------------------
 
-// Amber beacons turning on the gate posts, and an arrow board by the gate road whose chevrons
-// run towards the compound.
+// Amber beacons turning on the gate posts, and an arrow board beside the gate road whose
+// chevrons point and run towards the road.
 void buildGateDressing(sw::Scene& scene, sw::GameObject& parent) {
     auto post = SceneKit::colour(Color::hex(0x2B2F33));
     auto lamp = std::make_shared<sw::Material>(Color::hex(0xFFB000));
@@ -272,7 +272,7 @@ void buildGateDressing(sw::Scene& scene, sw::GameObject& parent) {
         beacon.addComponent<RotateBehaviour>().RotationAmount = {0.0f, 240.0f, 0.0f};
     }
 
-    // The arrow board stands west of the gate road, facing the road's approach from the south.
+    // The arrow board stands west of the gate road, by its approach from the south.
     const float bx = SiteLayout::gateRoad.x0 - 3.0f, bz = SiteLayout::gateRoad.z0 + 6.0f;
     const float ground = siteHeight(bx, bz);
     for (float dx : {-1.1f, 1.1f})
@@ -285,8 +285,9 @@ void buildGateDressing(sw::Scene& scene, sw::GameObject& parent) {
     sw::GameObject& board =
         SceneKit::shape(scene, &parent, "ArrowBoard", sw::MeshFactory::quad(3.0f, 0.9f), chevrons,
                         {bx, ground + 2.0f, bz}, {0, 0, 0});
-    // Scrolls one chevron width a second towards the compound (the quad faces south, -z).
-    board.addComponent<ScrollBehaviour>().uvAnimationRate = {-0.25f, 0.0f};
+    // The quad faces south (-z), where drivers come from; its u runs east, towards the road.
+    // A falling offset moves the picture towards +u: one chevron (one texture width) a second.
+    board.addComponent<ScrollBehaviour>().uvAnimationRate = {-1.0f, 0.0f};
 }
 
 void buildSiteCamera(sw::Scene& scene, sw::GameObject& parent) {
