@@ -8,9 +8,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "app/Options.h"
 #include "app/StartChecks.h"
 #include "app/Version.h"
@@ -133,4 +135,23 @@ TEST(StartUpQuietDeathTest, WithoutASoundCardOnlyTheGamesWarningIsPrinted) {
         ::testing::AllOf(::testing::Not(::testing::HasSubstr("ALSA lib")),
                          ::testing::Not(::testing::HasSubstr("AL lib")),
                          ::testing::HasSubstr("opened=")));
+}
+
+TEST(StartUpDisplay, AWindowedRunWithoutADisplayStopsBeforeOpeningAnything) {
+    ScopedEnv display("DISPLAY", nullptr);
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+    const char* base = std::getenv("SITEWORK_TEST_TMP");
+    std::filesystem::path dir = std::filesystem::path(base ? base : "/tmp") / "no-display";
+    std::filesystem::remove_all(dir);
+    std::string error;
+    auto o = app::parseOptions({"--data-dir", dir.string(), "--frames", "5"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(app::App(*o).run(), 1);
+    // Nothing was started: not even the saves were opened.
+    EXPECT_FALSE(std::filesystem::exists(dir / "saves.db"));
+    // A run that needs no display still goes ahead.
+    o->headless = true;
+    EXPECT_EQ(app::App(*o).run(), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "saves.db"));
 }

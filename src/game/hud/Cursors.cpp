@@ -26,7 +26,10 @@ int worldPressesThisFrame() {
 void Cursors::update() {
     if (!PointofI)
         return;
-    for (int n = worldPressesThisFrame(); n > 0; --n) {
+    int presses = worldPressesThisFrame();
+    if (presses > 0 && canPlace && !canPlace())
+        return;
+    for (int n = presses; n > 0; --n) {
         gameObject().scene().instantiate(PointofI, transform().position(),
                                          sw::Quaternion::identity());
         ++made_;

@@ -16,6 +16,7 @@ sw::Vector2 mouse::pointerPosition() {
 }
 
 void mouse::update() {
+    hitThisFrame = false;
     sw::Camera* cam = sw::Camera::main();
     if (!cam)
         return;
@@ -23,8 +24,10 @@ void mouse::update() {
     sw::Ray ray = cam->screenPointToRay({p.x, p.y, 0.0f});
     sw::RaycastHit hit;
     if (gameObject().scene().system<sw::PhysicsWorld>().raycast(ray.origin, ray.direction, hit,
-                                                                1000.0f))
+                                                                1000.0f)) {
         mousepos = hit.point;
+        hitThisFrame = true;
+    }
 }
 
 }  // namespace game

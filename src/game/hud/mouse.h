@@ -11,6 +11,8 @@ namespace game {
 class mouse : public sw::Component {
 public:
     static inline sw::Vector3 mousepos{0.0f, 0.0f, 0.0f};
+    // Whether this frame's ray hit something (mousepos is this frame's point, not an old one).
+    static inline bool hitThisFrame = false;
 
     // The pointer's screen position: the first finger down, else the mouse.
     static sw::Vector2 pointerPosition();

@@ -455,9 +455,10 @@ void MiniMapBuilder::build(sw::Scene& scene) {
     sw::GameObject& pins = scene.createObject("Pins", &fullMap);
     pins.addComponent<mouse>();
     pins.addComponent<PointerAnchor>();
-    pins.addComponent<Cursors>().PointofI = [](sw::Scene& s) -> sw::GameObject& {
-        return buildPin(s);
-    };
+    auto& dropper = pins.addComponent<Cursors>();
+    dropper.PointofI = [](sw::Scene& s) -> sw::GameObject& { return buildPin(s); };
+    // Off the site the pointer meets nothing: no pin on the last point it did meet.
+    dropper.canPlace = [] { return mouse::hitThisFrame; };
     fullMap.setActive(false);
 
     // The logic: outside both canvases, so hiding either leaves it running.

@@ -23,6 +23,7 @@
 #include "game/hud/FPSDisplay.h"
 #include "game/hud/LookAtBehaviour.h"
 #include "game/hud/LookAtCameraBehaviour.h"
+#include "game/hud/PointerAnchor.h"
 #include "game/hud/RotateBehaviour.h"
 #include "game/hud/ScrollBehaviour.h"
 #include "game/hud/mouse.h"
@@ -185,7 +186,8 @@ TEST_F(Components, MouseKeepsTheGroundPointUnderThePointerAndTheLastOneOnAMiss) 
         ground.addComponent<sw::BoxCollider>(Vector3{40, 1, 40});
         s.createObject("Probe").addComponent<mouse>();
     });
-    mouse::mousepos = {};
+    frame();  // the physics world takes its colliders in on the first frame
+    mouse::mousepos = {99, 99, 99};
     int h = sw::Input::pointerDown({640, 360});  // the screen's centre: straight below
     frame();
     expectNear(mouse::mousepos, {0, 0, 0}, 1e-2f);
@@ -200,6 +202,45 @@ TEST_F(Components, MouseKeepsTheGroundPointUnderThePointerAndTheLastOneOnAMiss) 
     frame();
     sw::Input::pointerUp(h);
     expectNear(mouse::mousepos, last);
+}
+
+TEST_F(Components, APinLandsWhereThePointerMeetsTheGroundAndNoneOffIt) {
+    int built = 0;
+    load([&](sw::Scene& s) {
+        sw::GameObject& cam = s.createObject("Main Camera");
+        cam.setTag("MainCamera");
+        cam.addComponent<sw::Camera>();
+        cam.transform().setPosition({0, 20, 0});
+        cam.transform().setEulerAngles({90, 0, 0});
+        sw::GameObject& ground = s.createObject("Ground");
+        ground.transform().setPosition({0, -0.5f, 0});
+        ground.addComponent<sw::BoxCollider>(Vector3{40, 1, 40});
+        sw::GameObject& pins = s.createObject("Pins");
+        pins.addComponent<mouse>();
+        pins.addComponent<PointerAnchor>();
+        auto& cursors = pins.addComponent<Cursors>();
+        cursors.PointofI = [&built](sw::Scene& sc) -> sw::GameObject& {
+            ++built;
+            return sc.createObject("Pin");
+        };
+        cursors.canPlace = [] { return mouse::hitThisFrame; };
+    });
+    auto tap = [&](sw::Vector2 at) {
+        int h = sw::Input::pointerDown(at);
+        frame();
+        sw::Input::pointerUp(h);
+        frame();
+    };
+    frame();  // the physics world takes its colliders in on the first frame
+    tap({900, 360});
+    ASSERT_EQ(built, 1);
+    sw::GameObject* pin = engine.scenes().activeScene()->find("Pin");
+    ASSERT_NE(pin, nullptr);
+    EXPECT_GT(pin->transform().position().x, 1.0f);
+    EXPECT_NEAR(pin->transform().position().y, 0.0f, 1e-2f);
+    // Off the ground the ray meets nothing: no pin on the old point.
+    tap({1279, 719});
+    EXPECT_EQ(built, 1);
 }
 
 TEST_F(Components, ScrollBehaviourMovesOneWidthASecondAndKeepsCountingWhileHidden) {
