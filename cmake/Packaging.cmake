@@ -10,6 +10,8 @@
 include(GNUInstallDirs)
 
 set(SITEWORK_APP_ID org.sitework.Sitework)
+# --version prints the project's version.
+target_compile_definitions(sitework_app PRIVATE SITEWORK_VERSION="${PROJECT_VERSION}")
 
 # The icon is drawn by the game itself (the repository keeps no images).
 set(SITEWORK_ICON ${CMAKE_BINARY_DIR}/${SITEWORK_APP_ID}.png)

@@ -22,24 +22,24 @@ bool toFloat(const std::string& s, float& out) {
 std::string usageText() {
     return "Usage: sitework [options]\n"
            "  --help              show this text\n"
+           "  --version           print the version and quit\n"
            "  --headless          run without a window or GL (null renderer)\n"
            "  --offscreen         render with real GL but no window (no display needed)\n"
            "  --gles              use an OpenGL ES 3.0 context instead of GL 3.3 core\n"
            "  --fullscreen        start in fullscreen (F11 toggles)\n"
+           "  --show-fps          show the frame-time label from the start (F3 toggles it)\n"
            "  --size WxH          window size (default 1280x720)\n"
            "  --frames N          quit after N frames\n"
            "  --frame-dt S        fixed frame time in seconds (default 1/60 when headless)\n"
            "  --seed N            seed of the random source (default 1)\n"
            "  --data-dir DIR      where the saved progress lives (default: XDG data home)\n"
            "  --screenshot PATH   write the last frame as PNG (with --frames)\n"
+           "  --write-icon FILE   write the game's icon (256 x 256 PNG) and quit\n"
            "  --level N           play career level N (1-10; 31 is free mode)\n"
            "  --scene N           start in scene N (0 menu, 1 modes, 2 levels, 3 gameplay)\n"
            "  --script FILE       perform a QA script (JSON lines, see docs/qa.md)\n"
            "  --dump FILE         where the script's state dumps go (JSON lines)\n"
-           "  --write-sounds DIR  write the synthesised sounds (engine at two pitches) as WAV\n"
-           "  --show-fps          show the frame-time label from the start (F3 toggles it)\n"
-           "  --version           print the version and quit\n"
-           "  --write-icon FILE   write the game's icon (256 x 256 PNG) and quit\n";
+           "  --write-sounds DIR  write the synthesised sounds (engine at two pitches) as WAV\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
