@@ -2,10 +2,14 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <memory>
 
+#include "app/AppIcon.h"
 #include "app/HostSetup.h"
 #include "app/QaRunner.h"
+#include "app/StartChecks.h"
+#include "app/WindowState.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/audio/SoundExport.h"
@@ -25,6 +29,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/SaveKeys.h"
+#include "game/hud/FPSDisplay.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/GameplayScene.h"
 
@@ -77,6 +82,16 @@ int App::run() {
     sw::Random::initState(options_.seed);
     if (!options_.writeSounds.empty())
         return sw::writeSoundFiles(options_.writeSounds) ? 0 : 1;
+    if (!options_.writeIcon.empty())
+        return AppIcon::writePng(options_.writeIcon, 256) ? 0 : 1;
+    // A window with no display to show it on: say how to run instead (one line, no store
+    // opened, nothing started).
+    if (!options_.headless && !options_.offscreen) {
+        if (std::string noDisplay = StartChecks::noDisplayMessage(); !noDisplay.empty()) {
+            std::fprintf(stderr, "%s\n", noDisplay.c_str());
+            return 1;
+        }
+    }
 
     // Saved progress. A store that cannot be opened is set aside by the store itself and the
     // game starts with defaults; it never stops the game from starting.
@@ -96,10 +111,15 @@ int App::run() {
         wo.gles = options_.gles;
         wo.offscreen = options_.offscreen;
         wo.fullscreen = options_.fullscreen;
+        if (!options_.offscreen)
+            WindowState::restore(wo, options_.sizeGiven, options_.fullscreen);
         window = std::make_unique<sw::Window>(wo);
         if (!window->ok()) {
-            sw::Log::error("no window: ", window->error(),
-                           " (run with --headless, or --offscreen without a display)");
+            if (window->glTooOld())
+                sw::Log::error(window->error());
+            else
+                sw::Log::error("no window: ", window->error(),
+                               " (run with --headless, or --offscreen without a display)");
             return 1;
         }
         auto renderer = std::make_unique<sw::Renderer>(*window);
@@ -108,8 +128,9 @@ int App::run() {
             return 1;
         }
         sw::Log::info("rendering with ", window->contextDescription());
-        applyQuality(*renderer, options_.quality.empty() ? game::SaveKeys::quality.read()
-                                                         : options_.quality);
+        applyQuality(*renderer,
+                     options_.quality.empty() ? game::SaveKeys::quality.read() : options_.quality);
+        window->setIcon(AppIcon::pixels(64), 64, 64);
         device = std::move(renderer);
     }
     sw::Camera::setScreenSize(device->width(), device->height());
@@ -176,6 +197,7 @@ int App::run() {
     }
 
     game::GameScenes::registerAll(engine.scenes());
+    game::FPSDisplay::install(options_.showFps);
     int first = 0;
     if (options_.level > 0) {
         game::SaveKeys::levelno.write(options_.level);
@@ -228,6 +250,8 @@ int App::run() {
         engine.removeHooks(qa.get());
     }
     engine.removeHooks(&platform);
+    if (window && !options_.offscreen)
+        WindowState::remember(*window);
     sw::Store::flush();
     engine.scenes().shutdown();
     sw::AudioDevice::instance().close();

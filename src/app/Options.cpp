@@ -24,16 +24,19 @@ bool toFloat(const std::string& s, float& out) {
 std::string usageText() {
     return "Usage: sitework [options]\n"
            "  --help              show this text\n"
+           "  --version           print the version and quit\n"
            "  --headless          run without a window or GL (null renderer)\n"
            "  --offscreen         render with real GL but no window (no display needed)\n"
            "  --gles              use an OpenGL ES 3.0 context instead of GL 3.3 core\n"
            "  --fullscreen        start in fullscreen (F11 toggles)\n"
+           "  --show-fps          show the frame-time label from the start (F3 toggles it)\n"
            "  --size WxH          window size (default 1280x720)\n"
            "  --frames N          quit after N frames\n"
            "  --frame-dt S        fixed frame time in seconds (default 1/60 when headless)\n"
            "  --seed N            seed of the random source (default 1)\n"
            "  --data-dir DIR      where the saved progress lives (default: XDG data home)\n"
            "  --screenshot PATH   write the last frame as PNG (with --frames)\n"
+           "  --write-icon FILE   write the game's icon (256 x 256 PNG) and quit\n"
            "  --level N           play career level N (1-10; 31 is free mode)\n"
            "  --scene N           start in scene N (0 menu, 1 modes, 2 levels, 3 gameplay)\n"
            "  --script FILE       perform a QA script (JSON lines, see docs/qa.md)\n"
@@ -68,6 +71,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.gles = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--show-fps") {
+            o.showFps = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--write-icon") {
+            if (!value(o.writeIcon))
+                return std::nullopt;
         } else if (a == "--frames") {
             if (!value(v))
                 return std::nullopt;
@@ -146,6 +156,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 error = "--size wants WxH, e.g. 1280x720, got '" + v + "'";
                 return std::nullopt;
             }
+            o.sizeGiven = true;
         } else if (a == "--quality") {
             if (!value(v))
                 return std::nullopt;

@@ -25,6 +25,10 @@ struct Options {
     std::string dump;         // where the QA runner writes its state dumps
     std::string writeSounds;  // --write-sounds DIR: write the synthesised sounds as WAV, then quit
     std::string quality;      // --quality: low, medium, high, auto; empty: the saved setting
+    bool showFps = false;     // --show-fps: the frame-time label from the start (F3 toggles)
+    bool version = false;     // --version: print the version and quit
+    std::string writeIcon;    // --write-icon FILE: write the game's icon as PNG, then quit
+    bool sizeGiven = false;   // --size was given (wins over the remembered window size)
     int width = 1280;
     int height = 720;
     int adsMode = 1;           // --ads MODE: the advert mode the desktop host answers (0-3)

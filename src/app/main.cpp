@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/StartChecks.h"
+#include "app/Version.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -16,5 +18,10 @@ int main(int argc, char** argv) {
         std::fputs(app::usageText().c_str(), stdout);
         return 0;
     }
+    if (options->version) {
+        std::printf("%s\n", app::versionText().c_str());
+        return 0;
+    }
+    app::StartChecks::quietSystemLibraries();
     return app::App(*options).run();
 }

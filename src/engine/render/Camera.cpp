@@ -48,6 +48,15 @@ Camera* Camera::main() {
     return tagged ? tagged : any;
 }
 
+bool Camera::dueForRedraw(uint64_t frame) {
+    if (targetTexture && redrawInterval > 1 && drawn_ && frame >= lastDrawnFrame_ &&
+        frame - lastDrawnFrame_ < static_cast<uint64_t>(redrawInterval))
+        return false;
+    drawn_ = true;
+    lastDrawnFrame_ = frame;
+    return true;
+}
+
 float Camera::pixelWidth() const {
     float w = targetTexture ? targetTexture->width() : gScreenW;
     return std::max(1.0f, w * rect.width);

@@ -43,6 +43,15 @@ public:
     ViewportRect rect;
     RenderTexturePtr targetTexture;      // null: the screen
     uint32_t cullingMask = 0xFFFFFFFFu;  // object layers this camera draws
+    bool fog = true;                     // distance haze (map views from high above turn it off)
+    bool shadows = true;  // sun shadows on what it draws; off also keeps it from steering the
+                          // shadow map when it is the only screen camera
+    // A render-texture camera draws its picture every this many frames and keeps it in between
+    // (a minimap need not be redrawn every frame). Screen cameras draw every frame.
+    int redrawInterval = 1;
+
+    // Whether the renderer draws this camera in frame number `frame` (and notes that it did).
+    bool dueForRedraw(uint64_t frame);
 
     // The enabled camera of the active scene tagged "MainCamera" (lowest depth first), else the
     // lowest-depth enabled camera drawing to the screen; null when there is none.
@@ -74,6 +83,8 @@ public:
 
 private:
     RenderWorld* world_ = nullptr;
+    uint64_t lastDrawnFrame_ = 0;
+    bool drawn_ = false;
 };
 
 }  // namespace sw

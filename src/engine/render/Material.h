@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Color.h"
 #include "engine/core/Vector.h"
@@ -35,6 +36,14 @@ public:
     float specular = 0.15f;    // strength of the sun's highlight (paint shines, ground does not)
 
     bool transparent() const { return blend != BlendMode::Opaque; }
+    // Texture offsets by shader property name. The surface shader has one texture, "_MainTex";
+    // other names are not found (false).
+    bool setTextureOffset(std::string_view property, Vector2 offset) {
+        if (property != "_MainTex")
+            return false;
+        mainTextureOffset = offset;
+        return true;
+    }
     void setTransparent(bool on) { blend = on ? BlendMode::Transparent : BlendMode::Opaque; }
 };
 

@@ -113,7 +113,10 @@ struct Renderer::Frame {
     glm::vec3 pointColor[kMaxPointLights]{};
     bool flipped = false;  // drawing into a render texture upside down
     uint32_t cullingMask = 0xFFFFFFFFu;
-    bool orthographic = false;  // map views: distance says nothing about on-screen size
+    bool orthographic = false;      // map views: distance says nothing about on-screen size
+    float orthoLodDistance = 0.0f;  // map views: the perspective distance of equal detail
+    bool fog = true;                // the scene's haze, unless the camera turns it off
+    bool shadows = true;            // sun shadows, when the shadow map is valid
 };
 
 Renderer::Renderer(Window& window) : window_(window), gles_(window.isGles()) {
@@ -582,7 +585,7 @@ void Renderer::drawScene(Scene& scene) {
 
     std::vector<Camera*> cams;
     for (Camera* c : world->cameras())
-        if (c->isActiveAndEnabled())
+        if (c->isActiveAndEnabled() && c->dueForRedraw(frameNumber_))
             cams.push_back(c);
     // Render-texture cameras first (the screen may show their pictures), then by depth.
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) {
@@ -597,12 +600,16 @@ void Renderer::drawScene(Scene& scene) {
         // The shadow map covers the view of the first screen camera; the others reuse it.
         const Camera* focus = nullptr;
         for (Camera* c : cams)
-            if (!c->targetTexture) {
+            if (!c->targetTexture && c->shadows) {
                 focus = c;
                 break;
             }
-        if (!focus && !cams.empty())
-            focus = cams.front();
+        if (!focus)
+            for (Camera* c : cams)
+                if (c->shadows) {
+                    focus = c;
+                    break;
+                }
         if (focus)
             renderShadowMap(*world, *sun, *focus);
     }
@@ -821,13 +828,14 @@ void Renderer::setFrameUniforms(ShaderProgram& p, const Frame& f) {
     }
     glUniform3f(p.uniform("uCameraPos"), f.cameraPos.x, f.cameraPos.y, f.cameraPos.z);
     glUniform3fv(p.uniform("uFogColor"), 1, glm::value_ptr(rgb(s.fogColor)));
-    glUniform1f(p.uniform("uFogDensity"), s.fog ? s.fogDensity : 0.0f);
+    glUniform1f(p.uniform("uFogDensity"), s.fog && f.fog ? s.fogDensity : 0.0f);
 }
 
 int Renderer::flagsFor(const DrawItem& item, const Frame& f) const {
     if (item.material->unlit)
         return kUnlit;
-    return shadowFlags(item.receiveShadows) | (f.pointCount > 0 && item.nearLamps ? kPoints : 0);
+    return shadowFlags(f.shadows && item.receiveShadows) |
+           (f.pointCount > 0 && item.nearLamps ? kPoints : 0);
 }
 
 int Renderer::shadowFlags(bool receives) const {
@@ -892,7 +900,13 @@ void Renderer::drawTerrains(RenderWorld& world, const Frame& f, const glm::mat4&
                 ++stats_.culled;
                 continue;
             }
-            const int lod = f.orthographic ? 0 : t->lodFor(ch, eye, quality_.terrainDetailScale);
+            // A map view looks at every chunk from the same height: its level of detail
+            // follows the metres one pixel covers, like a perspective view at that distance.
+            const int lod = f.orthographic
+                                ? t->lodFor(ch, {(ch.bounds.min.x + ch.bounds.max.x) * 0.5f,
+                                                 ch.bounds.max.y + f.orthoLodDistance,
+                                                 (ch.bounds.min.z + ch.bounds.max.z) * 0.5f})
+                                : t->lodFor(ch, eye, quality_.terrainDetailScale);
             glm::vec3 c = RenderMath::toGlm(corner + ch.bounds.center());
             bool lit =
                 nearAnyLamp(c, ch.bounds.extents().magnitude(), f.pointPosRange, f.pointCount);
@@ -905,7 +919,7 @@ void Renderer::drawTerrains(RenderWorld& world, const Frame& f, const glm::mat4&
             auto bakedIt = baked_.find(t->instanceId());
             const bool baked = !quality_.detailedTerrain && bakedIt != baked_.end();
             ShaderProgram& terrain =
-                useSurface(kTerrain | shadowFlags(true) | (lampPass ? kPoints : 0) |
+                useSurface(kTerrain | shadowFlags(f.shadows) | (lampPass ? kPoints : 0) |
                                (baked ? kBakedTerrain : 0),
                            f);
             glUniformMatrix4fv(terrain.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
@@ -1054,7 +1068,8 @@ void Renderer::drawSprites(RenderWorld& world, const Frame& f) {
     glUniformMatrix4fv(sprite_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(f.viewProj));
     glUniform3f(sprite_.uniform("uCameraPos"), f.cameraPos.x, f.cameraPos.y, f.cameraPos.z);
     glUniform3fv(sprite_.uniform("uFogColor"), 1, glm::value_ptr(rgb(f.settings->fogColor)));
-    glUniform1f(sprite_.uniform("uFogDensity"), f.settings->fog ? f.settings->fogDensity : 0.0f);
+    glUniform1f(sprite_.uniform("uFogDensity"),
+                f.settings->fog && f.fog ? f.settings->fogDensity : 0.0f);
     glBindVertexArray(spriteVao_);
     glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(SpriteVertex)),
@@ -1086,6 +1101,8 @@ void Renderer::renderCamera(RenderWorld& world, Camera& cam, const Light* sun) {
     f.settings = &world.settings();
     f.cullingMask = cam.cullingMask;
     f.orthographic = cam.orthographic;
+    f.fog = cam.fog;
+    f.shadows = cam.shadows;
     int targetW = width(), targetH = height();
     if (cam.targetTexture) {
         GpuRenderTarget& rt = cache_.renderTarget(*cam.targetTexture);
@@ -1110,6 +1127,12 @@ void Renderer::renderCamera(RenderWorld& world, Camera& cam, const Light* sun) {
         vy = targetH - vy - vh;
     glViewport(vx, vy, vw, vh);
     glScissor(vx, vy, vw, vh);
+    if (f.orthographic) {
+        // A 60-degree perspective view 720 pixels high covers 0.0016 m per pixel per metre of
+        // distance.
+        const float metresPerPixel = 2.0f * cam.orthographicSize / static_cast<float>(vh);
+        f.orthoLodDistance = metresPerPixel / 0.0016f;
+    }
     glEnable(GL_SCISSOR_TEST);
 
     f.view = cam.viewMatrix();

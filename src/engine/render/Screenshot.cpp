@@ -27,6 +27,20 @@ bool Screenshot::writePng(const std::string& path, const std::vector<uint8_t>& r
     return true;
 }
 
+bool Screenshot::writePngWithAlpha(const std::string& path, const std::vector<uint8_t>& rgba,
+                                   int width, int height) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        Log::error("png ", path, ": bad image ", width, "x", height);
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+        Log::error("png: could not write ", path);
+        return false;
+    }
+    return true;
+}
+
 std::string Screenshot::timestampedName() {
     std::time_t now = std::time(nullptr);
     std::tm tm{};

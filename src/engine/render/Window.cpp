@@ -73,21 +73,46 @@ Window::Window(const WindowOptions& options) : gles_(options.gles), maxFps_(opti
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    // A place asked for is kept only while the window's middle lies on a display there is now
+    // (a monitor may have gone since it was remembered).
+    bool placeOk = false;
+    if (options.positioned) {
+        const int midX = options.x + options.width / 2, midY = options.y + options.height / 2;
+        for (int d = 0; d < SDL_GetNumVideoDisplays() && !placeOk; ++d) {
+            SDL_Rect b;
+            placeOk = SDL_GetDisplayUsableBounds(d, &b) == 0 && midX >= b.x && midX < b.x + b.w &&
+                      midY >= b.y && midY < b.y + b.h;
+        }
+    }
+    const int x = placeOk ? options.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = placeOk ? options.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    window_ = SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height, flags);
     if (!window_) {
         error_ = std::string("SDL_CreateWindow failed: ") + SDL_GetError();
         Log::error(error_);
         return;
     }
     fullscreen_ = options.fullscreen;
+    windowed_ = {x, y, options.width, options.height};
+    if (!fullscreen_)
+        noteWindowedRect();
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
-        error_ = std::string("GL context creation failed: ") + SDL_GetError();
-        Log::error(error_);
+        error_ = describeMissingGl(SDL_GetError());
+        glTooOld_ = true;
         return;
     }
     SDL_GL_MakeCurrent(window_, context_);
+    // A driver may hand out an older context than asked for.
+    const int version = epoxy_gl_version();
+    if (version < (gles_ ? 30 : 33) || epoxy_is_desktop_gl() == gles_) {
+        const std::string got = contextDescription();
+        SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+        error_ = describeMissingGl(("only " + got + " was given").c_str());
+        glTooOld_ = true;
+        return;
+    }
     pinGlDriver();
     // Vsync is a wish: under some servers it cannot be switched on, so waitForNextFrame() caps
     // the rate itself.
@@ -117,6 +142,53 @@ std::string Window::contextDescription() const {
     return str(GL_VERSION) + " (" + str(GL_RENDERER) + ")";
 }
 
+std::string Window::describeMissingGl(const char* reason) {
+    const std::string needed =
+        gles_ ? "OpenGL ES 3.0" : "OpenGL 3.3 core profile (or OpenGL ES 3.0 with --gles)";
+    // What the driver does offer: a context with no version asked for (ES 2 for --gles).
+    SDL_GL_ResetAttributes();
+    if (gles_) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    }
+    std::string found = "no OpenGL context at all";
+    if (SDL_GLContext probe = SDL_GL_CreateContext(window_)) {
+        SDL_GL_MakeCurrent(window_, probe);
+        auto str = [](GLenum e) {
+            const GLubyte* s = glGetString(e);
+            return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+        };
+        found = (gles_ ? "" : "OpenGL ") + str(GL_VERSION) + " (" + str(GL_RENDERER) + ")";
+        SDL_GL_MakeCurrent(window_, nullptr);
+        SDL_GL_DeleteContext(probe);
+    }
+    return "the graphics driver offers " + found + ", but the game needs " + needed + " (" +
+           reason + "); update the graphics driver, or run with --headless";
+}
+
+void Window::setIcon(const std::vector<uint8_t>& rgba, int width, int height) {
+    if (!window_ || rgba.size() < static_cast<size_t>(width) * height * 4)
+        return;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s)
+        return;
+    SDL_SetWindowIcon(window_, s);
+    SDL_FreeSurface(s);
+}
+
+void Window::noteWindowedRect() {
+    if (!window_ || fullscreen_)
+        return;
+    // A maximised window is remembered at its restored size by the desktop; keep the last
+    // plain size instead of the maximised one.
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+        return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+}
+
 void Window::updateSizes() {
     if (!window_)
         return;
@@ -136,9 +208,12 @@ void Window::handleWindowEvent(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                e.window.event == SDL_WINDOWEVENT_RESIZED)
+                e.window.event == SDL_WINDOWEVENT_RESIZED) {
                 updateSizes();
-            else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                noteWindowedRect();
+            } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+                noteWindowedRect();
+            } else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
                 quitRequested_ = true;
             break;
         case SDL_KEYDOWN: {

@@ -7,10 +7,19 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/render/WindowOptions.h"
 
 namespace sw {
+
+// A window's place and size on the desktop, in screen points.
+struct WindowRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
 
 class Window {
 public:
@@ -23,6 +32,10 @@ public:
 
     bool ok() const { return context_ != nullptr; }
     const std::string& error() const { return error_; }
+    // The failure was a driver without the GL version the renderer needs; error() then names
+    // what was found and what is needed, and is not logged by the window (the caller reports
+    // it once, as the reason the program stops).
+    bool glTooOld() const { return glTooOld_; }
     bool isGles() const { return gles_; }
     // "OpenGL 4.5 core (llvmpipe ...)" style description of the context actually created.
     std::string contextDescription() const;
@@ -44,6 +57,12 @@ public:
     int width() const { return windowW_; }
     int height() const { return windowH_; }
 
+    // Where the window was and how big while it was last not fullscreen (what a later run
+    // restores), in screen points.
+    WindowRect windowedRect() const { return windowed_; }
+    // The window's icon: RGBA pixels, top row first.
+    void setIcon(const std::vector<uint8_t>& rgba, int width, int height);
+
     void setFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
     void toggleFullscreen() { setFullscreen(!fullscreen_); }
@@ -59,17 +78,22 @@ public:
 
 private:
     void updateSizes();
+    void noteWindowedRect();
+    // Why no usable context could be made: what the system offers against what is needed.
+    std::string describeMissingGl(const char* reason);
     void handleWindowEvent(const SDL_Event& e);
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::string error_;
     bool gles_ = false;
+    bool glTooOld_ = false;
     bool fullscreen_ = false;
     bool quitRequested_ = false;
     bool sdlVideoStarted_ = false;
     int drawableW_ = 0, drawableH_ = 0;
     int windowW_ = 0, windowH_ = 0;
+    WindowRect windowed_;
     int maxFps_ = 60;
     uint64_t lastFrameCounter_ = 0;
     EventCallback eventCallback_;

@@ -9,6 +9,9 @@ struct WindowOptions {
     int width = 1280;  // logical size in screen points (drawable may be larger on high-DPI)
     int height = 720;
     std::string title = "Sitework";
+    bool positioned = false;  // place the window at (x, y) in screen points; else centred
+    int x = 0;
+    int y = 0;
     bool gles = false;        // OpenGL ES 3.0 instead of OpenGL 3.3 core
     bool offscreen = false;   // SDL's offscreen video driver (EGL, no display server needed)
     bool fullscreen = false;  // desktop-sized borderless fullscreen at start

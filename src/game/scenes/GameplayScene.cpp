@@ -22,6 +22,7 @@
 #include "game/scenes/FreeModeExtras.h"
 #include "game/scenes/LevelLayouts.h"
 #include "game/scenes/Machines.h"
+#include "game/scenes/MiniMapBuilder.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/SiteBuilder.h"
 #include "game/scenes/SiteLayout.h"
@@ -180,6 +181,7 @@ void GameplayScene::build(sw::Scene& scene) {
     buildLevels(scene, lm);
 
     scene.createObject("Game_EndStatus_Manager").addComponent<Game_EndStatus_Manager>();
+    MiniMapBuilder::build(scene);
 }
 
 }  // namespace game
