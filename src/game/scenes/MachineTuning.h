@@ -50,6 +50,9 @@ struct DriveTuning {
     float maxBrakeTorque;          // N·m of a brake application (a quarter per wheel)
     float maxSteeringAngle;        // degrees at standstill before steerCoeff
     float speedSensitiveSteering;  // how fast steering falls off with speed
+    int shiftUpRpm = 2700;         // base engine speed of an up-shift (load adds up to 10 %)
+    int shiftDownRpm = 1400;       // base engine speed of a down-shift
+    float shiftDuration = 0.4f;    // seconds a shift keeps the drive disconnected
 };
 
 // Body values.
@@ -66,26 +69,35 @@ struct BodyTuning {
 // its length): the body then rests level with every spring at its target, and stands still.
 struct DumpTruckTuning {
     static inline const BodyTuning body{
-        12000.0f, {0.0f, 1.05f, -0.52f}, 0.05f, 0.5f, {2.5f, 3.2f, 8.0f}};
+        12000.0f, {0.0f, 1.05f, -0.52f}, 0.01f, 0.5f, {2.5f, 3.2f, 8.0f}};
     static inline const WheelTuning wheel{0.5f, 60.0f, 0.30f, 160000.0f, 16000.0f, 0.5f, 0.4f, 1.1f,
                                           1.0f, 0.8f,  0.3f,  1.1f,      0.8f,     0.9f, 2.0f};
     // Front steering, two driven rear axles (a tandem bogie).
     static inline const std::array<AxleTuning, 3> axles{{
-        {2.55f, 1.05f, false, true, 0.09f},
+        {2.55f, 1.05f, false, true, 0.1125f},
         {-1.35f, 1.05f, true, false, 0.0f},
-        {-2.75f, 1.05f, true, false, 0.0f},
+        {-2.75f, 1.05f, true, true, -0.035f},
     }};
-    static inline const DriveTuning drive{
-        {-6.0f, 0.0f, 7.0f, 5.0f, 3.7f, 3.0f, 2.6f},
-        3.7f,
-        // Peak about 280 kW at 5000 rpm, falling to nothing at maxRpm.
-        {0, 90, 180, 230, 260, 280, 250, 180, 0, 0},
-        8000.0f,
-        700.0f,
-        false,
-        30000.0f,
-        400.0f,
-        30.0f};
+    // The engine's table gives the power at 0, 1000, 2000 and 3000 rpm, but a step reads it
+    // as the entry below the engine speed plus the fraction past that thousand times the
+    // next entry. So {0, 90, 0, 0} delivers: up to 1000 rpm a rising 0..90 kW, which is a
+    // constant 860 N·m; 90 kW from 1000 to 2000 rpm; nothing from 2000 rpm on, which is the
+    // governor. In fifth (2.6 x 2.7) 2000 rpm is 53 km/h: the top speed on the level. The
+    // up-shifts come at 1800 rpm (up to 1980 under load), before the governor cuts; the
+    // down-shifts at 1100. Reverse (-11 x 2.7) reaches 2000 rpm at 12.6 km/h.
+    // On the level, loaded: 0-30 km/h in about 7 s, 0-50 km/h in about 17 s.
+    static inline const DriveTuning drive{{-11.0f, 0.0f, 7.0f, 5.0f, 3.7f, 3.0f, 2.6f},
+                                          2.64f,
+                                          {0, 120, 0, 0},
+                                          2300.0f,
+                                          700.0f,
+                                          false,
+                                          30000.0f,
+                                          400.0f,
+                                          6.0f,
+                                          1800,
+                                          1100,
+                                          0.8f};
     // Bed: hinge at the rear, floor height, inside length and width, wall height.
     static constexpr float bedHingeZ = -3.75f;
     static constexpr float bedFloorY = 1.35f;
@@ -109,18 +121,23 @@ struct ExcavatorTuning {
         {-0.55f, 1.2f, true, true, -0.02f},
         {-1.65f, 1.2f, true, true, -0.06f},
     }};
-    static inline const DriveTuning drive{
-        {-14.0f, 0.0f, 14.0f},
-        12.0f,
-        // About 70 kN of pull from standstill (a 12 degree slope needs 41 kN), nothing at
-        // maxRpm: at most about 1.7 m/s, 6 km/h.
-        {0, 15, 30, 45, 60, 70, 75, 60, 0, 0},
-        8000.0f,
-        700.0f,
-        false,
-        60000.0f,
-        400.0f,
-        10.0f};
+    // Read as the truck's table is: {70, 0, 0, 0} delivers 70 kW from idle (700 rpm) to
+    // 1000 rpm and nothing above, so the governor holds the travel speed where the tracks
+    // turn the engine at 1000 rpm: 14 x 3.4 on 0.35 m wheels, 6 km/h. From standstill the
+    // tracks pull about 64 kN (a 12 degree slope takes 41 kN of the machine's weight). The
+    // throttle's revving puts the shown engine speed at about 1500 rpm on the move and higher
+    // as a climb slows the machine, against a 2300 rpm limit.
+    static inline const DriveTuning drive{{-14.0f, 0.0f, 14.0f},
+                                          1.75f,
+                                          {70, 0, 0, 0},
+                                          2300.0f,
+                                          700.0f,
+                                          false,
+                                          60000.0f,
+                                          400.0f,
+                                          10.0f,
+                                          1800,
+                                          1100};
     // Arm: slewing base height, boom foot, lengths and start angles (degrees).
     static constexpr float baseHeight = 1.25f;
     static constexpr float boomLength = 5.5f;
