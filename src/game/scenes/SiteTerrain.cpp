@@ -62,9 +62,17 @@ float siteHeight(float x, float z) {
                       (valueNoise(x / 9.0f, z / 9.0f) - 0.5f) * 0.8f;
         h += hills * smoothstep(6.0f, 30.0f, out);
     }
-    // Keep the approach road to the gate flat.
-    if (SiteLayout::gateRoad.contains(x, z))
-        h = g;
+    // The approach road to the gate runs flat at ground level; the land beside and beyond it
+    // comes down to the road over a verge, so no edge of the road is a step.
+    h = g + (h - g) * smoothstep(0.0f, SiteLayout::roadVerge,
+                                 distanceOutside(SiteLayout::gateRoad, x, z));
+    // An earth bank along the terrain's border shows where the world ends.
+    {
+        const sw::Vector3 size = SiteLayout::terrainSize;
+        float edge = std::min({x, z, size.x - x, size.z - z});
+        h += SiteLayout::borderBankHeight *
+             (1.0f - smoothstep(1.0f, SiteLayout::borderBankWidth, edge));
+    }
 
     // Sand pit: a smooth bowl with a low rim.
     {
