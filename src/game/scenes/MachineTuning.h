@@ -104,6 +104,11 @@ struct DumpTruckTuning {
     static constexpr float bedLength = 5.4f;
     static constexpr float bedWidth = 2.4f;
     static constexpr float bedWallHeight = 1.1f;
+    // Camera anchors ("campos" children). The close view sits 1 m behind and 0.1 m above its
+    // anchor looking at it, so this anchor puts the camera 0.7 m above the cab roof (3.2 m),
+    // over its middle: the road ahead with the roof's front edge along the bottom of the view.
+    static constexpr sw::Vector3 chaseAnchor{0.0f, 2.2f, 0.0f};
+    static constexpr sw::Vector3 closeAnchor{0.0f, 3.8f, 3.4f};
 };
 
 struct ExcavatorTuning {
@@ -146,6 +151,10 @@ struct ExcavatorTuning {
     static constexpr float boomStart = 40.0f;
     static constexpr float stickStart = 70.0f;
     static constexpr float bucketStart = 30.0f;
+    // Camera anchors: the close view's camera sits just above the cab roof (3.9 m) at the
+    // operator's side, looking ahead past the boom at the ground the bucket works.
+    static constexpr sw::Vector3 chaseAnchor{0.0f, 2.5f, 0.0f};
+    static constexpr sw::Vector3 closeAnchor{-0.85f, 4.6f, 1.5f};
 };
 
 // Layer of the minimap markers, drawn only by the minimap's camera.
