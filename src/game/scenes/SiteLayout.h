@@ -75,4 +75,7 @@ struct SiteLayout {
 // Height of the generated site in metres above the terrain's base at world (x, z).
 float siteHeight(float x, float z);
 
+// Whether the gravel of a road (the gate road or the ring road) covers world (x, z).
+bool onSiteRoad(float x, float z);
+
 }  // namespace game

@@ -46,7 +46,22 @@ bool onRingRoad(float x, float z) {
     return std::fabs(d - i) <= w;
 }
 
+// Ground the ring road cannot run over: the pond with its banks, and the raised platform with
+// its ramp and falling edges. The road's gravel stops short of them, where the land is level.
+bool ringRoadBlocked(float x, float z) {
+    const SiteCircle& p = SiteLayout::pond;
+    if (std::hypot(x - p.x, z - p.z) < p.radius + 6.0f)
+        return true;
+    const SiteRect& pl = SiteLayout::platform;
+    const SiteRect raised{SiteLayout::rampStartX, pl.z0, pl.x1, pl.z1};
+    return distanceOutside(raised, x, z) < 4.0f;
+}
+
 }  // namespace
+
+bool onSiteRoad(float x, float z) {
+    return SiteLayout::gateRoad.contains(x, z) || (onRingRoad(x, z) && !ringRoadBlocked(x, z));
+}
 
 float SiteLayout::rampDegrees() {
     return std::atan2(platformHeight, platform.x0 - rampStartX) * 57.29578f;
@@ -147,8 +162,7 @@ std::shared_ptr<sw::TerrainData> SiteTerrain::generate() {
                 w[SiteLayout::kDugEarth] = 0.55f + 0.3f * grain;
                 w[SiteLayout::kGravel] = 1.0f - w[SiteLayout::kDugEarth];
             }
-            if (SiteLayout::gateRoad.contains(x, z) || onRingRoad(x, z) ||
-                SiteLayout::stoneYard.contains(x, z)) {
+            if (onSiteRoad(x, z) || SiteLayout::stoneYard.contains(x, z)) {
                 w[0] = w[1] = w[3] = 0.0f;
                 w[SiteLayout::kGravel] = 1.0f;
             }
