@@ -94,3 +94,22 @@ TEST_F(Recovery, OffTheEdgeOrThroughTheGroundItIsRecoveredWithoutAsking) {
         engine.scenes().shutdown();
     }
 }
+
+TEST_F(Recovery, ATruckFlippedOnASlopeIsSetDownOnLevelGroundBesideIt) {
+    // On its roof, half way up a 15 degree bank standing on the flat terrain.
+    build({128, 16, 128}, sw::Quaternion::Euler(-15, 0, 180), [](sw::Scene& s) {
+        sw::GameObject& bank = s.createObject("bank");
+        bank.transform().setPositionAndRotation({128, 10 + 4 * 0.5f, 128},
+                                                sw::Quaternion::Euler(-15, 0, 0));
+        bank.addComponent<sw::BoxCollider>(sw::Vector3{30, 1, 40});
+    });
+    run(80);
+    ASSERT_LT(upright(), -0.5f) << "it should lie on its roof";
+    EXPECT_FALSE(recovery->isClearSpot(at().x, at().z));
+    ASSERT_TRUE(recovery->Recover());
+    EXPECT_GT(upright(), 0.999f);
+    EXPECT_NEAR(at().y, 10.3f, 0.05f) << "on the terrain beside the bank, not on it";
+    EXPECT_TRUE(recovery->isClearSpot(at().x, at().z)) << at();
+    run(100);
+    EXPECT_GT(upright(), 0.999f);
+}

@@ -39,8 +39,8 @@ TEST_F(SiteEdges, TheFenceAndTheBorderStopTheTruckForwardsAndBackwards) {
     struct Case {
         const char* what;
         float x, z, yaw, pedal;
-        int axis;           // 0: x, 2: z
-        float lo, hi;       // where the truck's middle must stay
+        int axis;      // 0: x, 2: z
+        float lo, hi;  // where the truck's middle must stay
     } cases[] = {
         {"north fence, forwards", 100, c.z1 - 30, 0, 1, 2, 0, c.z1},
         {"east fence, backwards", c.x1 - 30, 170, 270, -1, 0, 0, c.x1},
