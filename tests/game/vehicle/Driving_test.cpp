@@ -127,27 +127,32 @@ TEST_F(TruckDriving, ClimbsTheSteepestRampOfTheSite) {
 }
 
 TEST_F(TruckDriving, BrakeButtonHoldsItOnTheRampAndReleasingItRollsBack) {
-    // On the slope, 20 m up it, facing uphill.
-    const float a = 12.0f * 3.14159265f / 180.0f;
-    load([&](sw::Scene& s) {
-        flatGround(s);
-        ramp(s, 12.0f, 0.0f);
-        truck = &DumpTruckBuilder::build(s, nullptr);
-        truck->transform().setPositionAndRotation({0, 20 * std::sin(a) + 0.05f, 20 * std::cos(a)},
-                                                  sw::Quaternion::Euler(-12, 0, 0));
-        truck->setTag("Vehicle");
-    });
-    car = truck->getComponent<CarController>();
-    car->inputs.BreakPress = true;
-    run(60);
-    sw::Vector3 held = truck->transform().position();
-    run(100);
-    EXPECT_LT(sw::Vector3::Distance(truck->transform().position(), held), 0.02f);
-    EXPECT_FLOAT_EQ(car->axleInfos[1].rightWheel.collider->brakeTorque(),
-                    car->maxBrakeTorque * 0.25f);
-    car->inputs.BreakPress = false;
-    run(100);
-    EXPECT_LT(forwardSpeed(*car), -0.5f) << "in neutral it rolls back down";
+    // On the site's steepest ramp and on a 15 degree slope, 20 m up, facing uphill.
+    for (float degrees : {12.0f, 15.0f}) {
+        SCOPED_TRACE(degrees);
+        const float a = degrees * 3.14159265f / 180.0f;
+        load([&](sw::Scene& s) {
+            flatGround(s);
+            ramp(s, degrees, 0.0f);
+            truck = &DumpTruckBuilder::build(s, nullptr);
+            truck->transform().setPositionAndRotation(
+                {0, 20 * std::sin(a) + 0.05f, 20 * std::cos(a)},
+                sw::Quaternion::Euler(-degrees, 0, 0));
+            truck->setTag("Vehicle");
+        });
+        car = truck->getComponent<CarController>();
+        car->inputs.BreakPress = true;
+        run(60);
+        sw::Vector3 held = truck->transform().position();
+        run(100);
+        EXPECT_LT(sw::Vector3::Distance(truck->transform().position(), held), 0.02f);
+        EXPECT_FLOAT_EQ(car->axleInfos[1].rightWheel.collider->brakeTorque(),
+                        car->maxBrakeTorque * 0.25f);
+        car->inputs.BreakPress = false;
+        run(100);
+        EXPECT_LT(forwardSpeed(*car), -0.5f) << "in neutral it rolls back down";
+        engine.scenes().shutdown();
+    }
 }
 
 TEST_F(TruckDriving, WithNoInputItRollsToNeutralAndComesToRest) {
