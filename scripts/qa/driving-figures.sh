@@ -32,8 +32,11 @@ for d in acc[:-1]:
 print("  0-30 km/h within %s s" % first(acc, lambda d: kmh(d) >= 30, 1.0))
 rev = dumps("level1-reverse")
 print("level 1, reverse pedal from 1.0 s: %s" % ", ".join(
-    "%.1f s %.1f km/h" % (d["unscaledTime"] - 1.0, kmh(d)) for d in rev[1:-1:2]))
+    "%.1f s %.1f km/h" % (d["unscaledTime"] - 1.0, kmh(d)) for d in rev[1:17:2]))
 print("  fastest in reverse %.1f km/h" % max(kmh(d) for d in rev))
+stop = rev[-1]["vehicle"]
+print("  after 29 s of reverse: at z %.1f (the terrain ends at z 0), %.1f km/h, upright %.2f" % (
+    stop["position"][2], kmh(rev[-1]), stop["upright"]))
 cor = dumps("level1-corner")
 h0 = cor[0]["vehicle"]["heading"]
 turned = lambda d: (h0 - d["vehicle"]["heading"]) % 360
