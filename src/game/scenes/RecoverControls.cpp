@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteFactory.h"
+#include "game/core/EventManager.h"
 #include "game/vehicle/VehicleRecovery.h"
 
 namespace game {
@@ -46,7 +47,10 @@ sw::GameObject& RecoverControls::build(sw::Scene& scene, sw::GameObject& canvas)
     image.preserveAspect = true;
     image.raycastTarget = false;
 
-    button.onClick.addListener(recovery, [&recovery] { recovery.Recover(); });
+    button.onClick.addListener(recovery, [&recovery] {
+        EventManager::ClickSoundEvent.raise();
+        recovery.Recover();
+    });
     recovery.button = &b;
     return b;
 }
