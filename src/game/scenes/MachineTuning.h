@@ -135,9 +135,9 @@ struct ExcavatorTuning {
     // Read as the truck's table is: {70, 0, 0, 0} delivers 70 kW from idle (700 rpm) to
     // 1000 rpm and nothing above, so the governor holds the travel speed where the tracks
     // turn the engine at 1000 rpm: 14 x 1.75 on 0.35 m wheels, 5.8 km/h. From standstill the
-    // tracks pull about 67 kN (a 12 degree slope takes 41 kN of the machine's weight). The
-    // throttle's revving puts the shown engine speed at about 1500 rpm on the move and higher
-    // as a climb slows the machine, against a 2300 rpm limit.
+    // tracks pull about 67 kN (a 12 degree slope takes 41 kN of the machine's weight). With
+    // the throttle's revving the engine shows about 1480 rpm on the flat and 1430 rpm up a 12
+    // degree slope (4.9 km/h), against a 2300 rpm limit and 700 rpm at idle.
     static inline const DriveTuning drive{{-14.0f, 0.0f, 14.0f},
                                           1.75f,
                                           {70, 0, 0, 0},

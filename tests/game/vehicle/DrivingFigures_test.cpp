@@ -128,24 +128,49 @@ TEST_F(Figures, TruckAtFullLockOnTheGovernorSkidsButStaysOnItsWheels) {
     EXPECT_GT(lowestUp, 0.8f);
 }
 
-TEST_F(Figures, ExcavatorCrawlsWithItsEngineInAWorkingBand) {
-    build(true, {0, 0, 0});
+TEST_F(Figures, ExcavatorCrawlsWithItsEngineInAWorkingBandOnTheFlatAndUpASlope) {
+    // On the flat for 8 s, then up a 12 degree slope that starts 13 m ahead.
+    load([&](sw::Scene& s) {
+        flatGround(s);
+        ramp(s, 12.0f, 13.0f);
+        machine = &ExcavatorBuilder::build(s, nullptr);
+        machine->transform().setPosition({0, 0.05f, 0});
+        machine->setTag("Vehicle");
+    });
+    car = machine->getComponent<CarController>();
+    run(60);
+    const float idle = car->engine.currentRpm;
     car->inputs.yAxis = 1;
-    float rpmSum = 0, topSpeed = 0;
-    int samples = 0;
-    for (int i = 0; i < 500; ++i) {
+    float flatRpm = 0, climbRpm = 0, topSpeed = 0, climbSpeed = 0;
+    int flat = 0, climb = 0;
+    for (int i = 0; i < 1500 && climb < 200; ++i) {
         run(1);
-        if (i >= 250) {  // the last 5 s, at its pace
-            rpmSum += car->engine.currentRpm;
-            ++samples;
+        float z = machine->transform().position().z, y = machine->transform().position().y;
+        if (i >= 150 && z < 8.0f) {  // at its pace, before the slope
+            flatRpm += car->engine.currentRpm;
+            ++flat;
             topSpeed = std::max(topSpeed, car->speed);
+        } else if (y > 1.0f) {  // all of it on the slope
+            climbRpm += car->engine.currentRpm;
+            climbSpeed += car->speed;
+            ++climb;
         }
     }
-    float rpm = rpmSum / samples;
-    std::cout << "excavator: " << topSpeed / kKmh << " km/h at " << rpm << " rpm (max "
+    ASSERT_GT(flat, 50);
+    ASSERT_EQ(climb, 200) << "it did not get up the slope";
+    flatRpm /= flat;
+    climbRpm /= climb;
+    climbSpeed /= climb;
+    std::cout << "excavator: " << topSpeed / kKmh << " km/h at " << flatRpm << " rpm on the flat, "
+              << climbSpeed / kKmh << " km/h at " << climbRpm << " rpm up 12 degrees (max "
               << car->engine.maxRpm << ")\n";
     EXPECT_GT(topSpeed / kKmh, 4.0f);
     EXPECT_LT(topSpeed / kKmh, 7.0f);
-    EXPECT_GT(rpm, 1400.0f);
-    EXPECT_LT(rpm, 0.97f * car->engine.maxRpm) << "the engine must not sit at its limit";
+    EXPECT_EQ(idle, car->engine.minRpm);
+    // Working: well above idle and well below the limit, on the flat and on the climb, where
+    // the geared engine lugs down a little with the machine's speed.
+    for (float rpm : {flatRpm, climbRpm}) {
+        EXPECT_GT(rpm, idle + 500.0f);
+        EXPECT_LT(rpm, 0.8f * car->engine.maxRpm) << "the engine must not sit at its limit";
+    }
 }
