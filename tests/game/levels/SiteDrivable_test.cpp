@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/terrain/TerrainData.h"
+#include "game/scenes/LevelLayouts.h"
 #include "game/scenes/LevelRoutes.h"
 #include "game/scenes/SiteLayout.h"
 #include "game/scenes/SiteTerrain.h"
@@ -99,11 +100,18 @@ TEST(SiteDrivable, TheRingRoadIsLevelWhereverItsGravelLies) {
 TEST(SiteDrivable, EveryLevelsRouteFromItsStartToItsZone) {
     for (int level = 1; level <= 10; ++level) {
         const std::vector<RoutePoint>& route = levelRoute(level);
-        if (level == 3 || level == 7) {
-            EXPECT_TRUE(route.empty()) << level;
+        if (levelLayouts()[level - 1].zones.empty()) {
+            EXPECT_TRUE(route.empty()) << level;  // the machine works where it starts
             continue;
         }
         ASSERT_GE(route.size(), 2u) << level;
+        // It runs from the level's start to its first zone, as the layout has them now.
+        const LevelLayout& layout = levelLayouts()[level - 1];
+        ASSERT_FALSE(layout.zones.empty()) << level;
+        EXPECT_NEAR(route.front().x, layout.vehiclepos.x, 0.5f) << level;
+        EXPECT_NEAR(route.front().z, layout.vehiclepos.z, 0.5f) << level;
+        EXPECT_NEAR(route.back().x, layout.zones[0].pose.x, 0.5f) << level;
+        EXPECT_NEAR(route.back().z, layout.zones[0].pose.z, 0.5f) << level;
         expectDrivable("level " + std::to_string(level), walk(route));
     }
 }
