@@ -65,7 +65,9 @@ json StateDump::capture(const std::vector<std::string>& log) {
                            {"position", {p.x, p.y, p.z}},
                            {"speed", s.speed},
                            {"gear", s.gear},
-                           {"rpm", s.rpm}};
+                           {"rpm", s.rpm},
+                           {"heading", v->transform().eulerAngles().y},
+                           {"upright", sw::Vector3::Dot(v->transform().up(), sw::Vector3::up())}};
             }
         }
     }

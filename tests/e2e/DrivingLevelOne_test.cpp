@@ -17,16 +17,16 @@ namespace {
 const char* kLevelOneDrive = R"(# level 1: park the truck on the centre pad
 {"at": 0.5, "do": "dump"}
 {"at": 1.0, "do": "press", "path": "Canvas/DrivingControls/Race"}
-{"at": 3.5, "do": "release", "path": "Canvas/DrivingControls/Race"}
-{"at": 9.4, "do": "press", "path": "Canvas/DrivingControls/SteerButtons/Left"}
-{"at": 16.9, "do": "release", "path": "Canvas/DrivingControls/SteerButtons/Left"}
-{"at": 16.9, "do": "dump"}
-{"at": 17.0, "do": "press", "path": "Canvas/DrivingControls/Race"}
-{"at": 17.4, "do": "release", "path": "Canvas/DrivingControls/Race"}
-{"at": 20.0, "do": "press", "path": "Canvas/DrivingControls/Break"}
-{"at": 22.0, "do": "release", "path": "Canvas/DrivingControls/Break"}
-{"at": 22.5, "do": "dump"}
-{"at": 22.6, "do": "quit"}
+{"at": 3.0, "do": "release", "path": "Canvas/DrivingControls/Race"}
+{"at": 13.6, "do": "press", "path": "Canvas/DrivingControls/SteerButtons/Left"}
+{"at": 13.6, "do": "press", "path": "Canvas/DrivingControls/Race"}
+{"at": 15.2, "do": "release", "path": "Canvas/DrivingControls/Race"}
+{"at": 16.0, "do": "release", "path": "Canvas/DrivingControls/SteerButtons/Left"}
+{"at": 16.5, "do": "dump"}
+{"at": 19.3, "do": "press", "path": "Canvas/DrivingControls/Break"}
+{"at": 21.3, "do": "release", "path": "Canvas/DrivingControls/Break"}
+{"at": 21.8, "do": "dump"}
+{"at": 21.9, "do": "quit"}
 )";
 
 bool logHas(const std::vector<json>& dumps, const std::string& text) {

@@ -135,8 +135,8 @@ void buildBed(sw::Scene& s, sw::GameObject& root) {
 
 void buildMarkers(sw::Scene& s, sw::GameObject& root) {
     sw::GameObject& campos = MachineParts::node(s, root, "campos", {});
-    MachineParts::node(s, campos, "ChaseAnchor", {0, 2.2f, 0});
-    MachineParts::node(s, campos, "CloseAnchor", {0, 2.9f, 2.6f});
+    MachineParts::node(s, campos, "ChaseAnchor", T::chaseAnchor);
+    MachineParts::node(s, campos, "CloseAnchor", T::closeAnchor);
 
     MachineParts::mapPoint(s, root);
 }

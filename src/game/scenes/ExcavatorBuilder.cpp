@@ -138,8 +138,8 @@ void buildUpper(sw::Scene& s, sw::GameObject& root) {
 
 void buildMarkers(sw::Scene& s, sw::GameObject& root) {
     sw::GameObject& campos = MachineParts::node(s, root, "campos", {});
-    MachineParts::node(s, campos, "ChaseAnchor", {0, 2.5f, 0});
-    MachineParts::node(s, campos, "CloseAnchor", {-0.85f, 2.8f, 0.4f});
+    MachineParts::node(s, campos, "ChaseAnchor", T::chaseAnchor);
+    MachineParts::node(s, campos, "CloseAnchor", T::closeAnchor);
 
     MachineParts::mapPoint(s, root);
 }

@@ -23,6 +23,7 @@
 #include "game/scenes/LevelLayouts.h"
 #include "game/scenes/Machines.h"
 #include "game/scenes/MiniMapBuilder.h"
+#include "game/scenes/RecoverControls.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/SiteBuilder.h"
 #include "game/scenes/SiteLayout.h"
@@ -162,6 +163,7 @@ void GameplayScene::build(sw::Scene& scene) {
     sw::Text& timeText = buildTimerPanel(scene);
     // The pedals, brake, steering and camera controls on the same canvas.
     DrivingControls::build(scene, timeText.transform().parent()->parent()->gameObject(), &rig);
+    RecoverControls::build(scene, timeText.transform().parent()->parent()->gameObject());
 
     sw::GameObject& vehicles = scene.createObject("Vehicles");
     vehicles.addComponent<VehicleManager>();

@@ -11,6 +11,7 @@
 #include "engine/render/TextureFactory.h"
 #include "engine/terrain/Terrain.h"
 #include "game/scenes/SceneKit.h"
+#include "game/scenes/SiteBoundary.h"
 #include "game/scenes/SiteLayout.h"
 #include "game/scenes/SiteTerrain.h"
 
@@ -35,7 +36,9 @@ void buildFence(sw::Scene& scene, sw::GameObject& parent) {
             if (gate && std::fabs(mid.x - SiteLayout::gateX) < SiteLayout::gateHalfWidth)
                 continue;
             Vector3 base = ground(mid.x, mid.z);
-            SceneKit::box(scene, &parent, "FencePanel", base, {seg, h, 0.08f}, panelMat, Solid::Yes,
+            // Drawn only: the site's boundary gives the fence a collider thick enough to stop a
+            // machine at speed.
+            SceneKit::box(scene, &parent, "FencePanel", base, {seg, h, 0.08f}, panelMat, Solid::No,
                           yaw);
             Vector3 p = a + dir * (seg * i);
             SceneKit::box(scene, &parent, "FencePost", ground(p.x, p.z), {0.16f, h + 0.2f, 0.16f},
@@ -245,6 +248,7 @@ sw::GameObject& SiteBuilder::build(sw::Scene& scene) {
     buildTrees(scene, site);
     buildCones(scene, site);
     buildPond(scene, site);
+    SiteBoundary::build(scene, site);
     return terrain;
 }
 

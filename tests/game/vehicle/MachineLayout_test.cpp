@@ -59,7 +59,12 @@ TEST_F(MachineLayout, TruckBodyAxlesAndCentreOfMass) {
     EXPECT_TRUE(car->axleInfos[0].steering);
     EXPECT_FALSE(car->axleInfos[0].motor);
     EXPECT_TRUE(car->axleInfos[1].motor && car->axleInfos[2].motor);
-    EXPECT_FALSE(car->axleInfos[1].steering || car->axleInfos[2].steering);
+    // The bogie's leading axle runs straight; its trailing axle steers a little against the
+    // front, which pulls the truck round a tight corner instead of scrubbing it straight.
+    EXPECT_FALSE(car->axleInfos[1].steering);
+    EXPECT_TRUE(car->axleInfos[2].steering);
+    EXPECT_LT(car->axleInfos[2].steerCoeff, 0.0f);
+    EXPECT_LT(-car->axleInfos[2].steerCoeff, car->axleInfos[0].steerCoeff / 2);
     EXPECT_EQ(car->carOrWjj, 0);
     run(1);  // the centre of mass is set when the components start
     EXPECT_EQ(car->body()->mass(), DumpTruckTuning::body.mass);
