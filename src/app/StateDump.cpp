@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/AdsDump.h"
+#include "app/HudDump.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
@@ -74,6 +75,7 @@ json StateDump::capture(const std::vector<std::string>& log) {
     d["vehicle"] = vehicle;
     d["ui"] = activeUiPaths();
     d["ads"] = AdsDump::capture();
+    d["hud"] = HudDump::capture();
     d["toasts"] = sw::Toasts::takeShown();
     d["log"] = log;
     return d;

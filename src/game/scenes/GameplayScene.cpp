@@ -20,6 +20,7 @@
 #include "game/scenes/DrivingControls.h"
 #include "game/scenes/FloodlightBeams.h"
 #include "game/scenes/FreeModeExtras.h"
+#include "game/scenes/HudBuilder.h"
 #include "game/scenes/LevelLayouts.h"
 #include "game/scenes/Machines.h"
 #include "game/scenes/MiniMapBuilder.h"
@@ -162,8 +163,10 @@ void GameplayScene::build(sw::Scene& scene) {
     // handlers run in the order their components were enabled, which is scene order.
     sw::Text& timeText = buildTimerPanel(scene);
     // The pedals, brake, steering and camera controls on the same canvas.
-    DrivingControls::build(scene, timeText.transform().parent()->parent()->gameObject(), &rig);
-    RecoverControls::build(scene, timeText.transform().parent()->parent()->gameObject());
+    sw::GameObject& canvas = timeText.transform().parent()->parent()->gameObject();
+    sw::GameObject& driving = DrivingControls::build(scene, canvas, &rig);
+    RecoverControls::build(scene, canvas);
+    HudBuilder::build(scene, canvas, driving);
 
     sw::GameObject& vehicles = scene.createObject("Vehicles");
     vehicles.addComponent<VehicleManager>();
