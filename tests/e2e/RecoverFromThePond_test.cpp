@@ -13,10 +13,12 @@ namespace {
 
 // East across the site from the gate into the pond, off the pedal, then recover.
 std::string pondRun(const std::string& recover) {
-    return R"({"at": 1.0, "do": "press", "path": "Canvas/DrivingControls/Race"}
-{"at": 5.6, "do": "press", "path": "Canvas/DrivingControls/SteerButtons/Right"}
-{"at": 8.0, "do": "release", "path": "Canvas/DrivingControls/SteerButtons/Right"}
-{"at": 16.0, "do": "release", "path": "Canvas/DrivingControls/Race"}
+    return R"({"at": 0.2, "do": "click", "path": "Canvas/ObjectiveDialoge/OK"}
+{"at": 0.4, "do": "click", "path": "Canvas/HowToPlayDialoge/Buttons"}
+{"at": 1.0, "do": "press", "path": "Canvas/VehicleControls/Race"}
+{"at": 5.6, "do": "press", "path": "Canvas/VehicleControls/SteerButtons/Right"}
+{"at": 8.0, "do": "release", "path": "Canvas/VehicleControls/SteerButtons/Right"}
+{"at": 16.0, "do": "release", "path": "Canvas/VehicleControls/Race"}
 {"at": 21.5, "do": "dump"}
 )" + recover +
            R"(
