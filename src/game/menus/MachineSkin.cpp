@@ -9,28 +9,33 @@
 namespace game {
 
 void MachineSkin::paintMachines(sw::GameObject& vehiclesParent) {
-    for (int i = 0; i < 2; ++i)
-        if (sw::GameObject* machine = vehiclesParent.child(i))
-            machine->addComponent<MachineSkin>().vehicle = i;
+    vehiclesParent.addComponent<MachineSkin>();
 }
 
 bool MachineSkin::isBodyPaint(const sw::Material& m) {
     return m.name == "machine paint" && m.color.packed() == MachineColours::yellow.packed();
 }
 
-void MachineSkin::start() {
-    const sw::MaterialPtr& skin =
-        vehicle == 0 ? SkinPaints::truckMaterial() : SkinPaints::excavatorMaterial();
-    repainted_ = 0;
-    for (sw::MeshRenderer* r : gameObject().getComponentsInChildren<sw::MeshRenderer>(true)) {
-        if (r->sharedMaterial() && isBodyPaint(*r->sharedMaterial())) {
-            r->setSharedMaterial(skin);
-            ++repainted_;
-        }
-    }
-    if (repainted_ == 0)
-        sw::Log::warning("skin: ", gameObject().name(), " has no body paint to repaint");
+void MachineSkin::awake() {
+    repaint();
     ShopManager::applySavedSkins();
+}
+
+void MachineSkin::start() {
+    repaint();
+}
+
+void MachineSkin::repaint() {
+    for (int vehicle = 0; vehicle < 2; ++vehicle) {
+        sw::GameObject* machine = gameObject().child(vehicle);
+        if (!machine)
+            continue;
+        const sw::MaterialPtr& skin =
+            vehicle == 0 ? SkinPaints::truckMaterial() : SkinPaints::excavatorMaterial();
+        for (sw::MeshRenderer* r : machine->getComponentsInChildren<sw::MeshRenderer>(true))
+            if (r->sharedMaterial() && isBodyPaint(*r->sharedMaterial()))
+                r->setSharedMaterial(skin);
+    }
 }
 
 }  // namespace game

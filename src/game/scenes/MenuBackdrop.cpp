@@ -32,8 +32,7 @@ void keepModelOnly(sw::GameObject& machine) {
         sw::GameObject* g = stack.back();
         stack.pop_back();
         for (auto& c : g->components()) {
-            if (dynamic_cast<sw::MeshRenderer*>(c.get()) || dynamic_cast<sw::Light*>(c.get()) ||
-                dynamic_cast<MachineSkin*>(c.get()))
+            if (dynamic_cast<sw::MeshRenderer*>(c.get()) || dynamic_cast<sw::Light*>(c.get()))
                 continue;
             c->setEnabled(false);
         }
