@@ -81,11 +81,20 @@ inline void resetClassState() {
 
 struct MenuFixture : ::testing::Test {
     std::vector<std::string> calls;
-    sw::ScopedStore store{std::make_unique<sw::MemoryStore>()};
+    std::unique_ptr<sw::ScopedStore> store = freshStore();
     sw::ScopedHost host{std::make_unique<RecordingHost>(calls)};
     game::CivilDate date{2026, 12, 1};
     std::unique_ptr<sw::Engine> engine;
     Platform platform;
+
+    // An empty store in place of the current one (a fresh install).
+    static std::unique_ptr<sw::ScopedStore> freshStore() {
+        return std::make_unique<sw::ScopedStore>(std::make_unique<sw::MemoryStore>());
+    }
+    void wipeStore() {
+        store.reset();
+        store = freshStore();
+    }
 
     MenuFixture() {
         resetClassState();
