@@ -44,6 +44,7 @@ void MainMenuScipt::start() {
     SaveKeys::sound.ensure();
     SaveKeys::music.ensure();
     DefaultSet();
+    lendSlots();
     if (!isSplashShown)
         startRoutine(splashRoutine());
     else

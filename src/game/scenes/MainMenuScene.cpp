@@ -263,7 +263,8 @@ void MainMenuScene::build(sw::Scene& scene) {
     pill.text->text = std::to_string(MenuAds::money());
     menu.moneytext = pill.text;
     menu.addMoneys[0] = pill.plus;
-    menu.addCoins[0] = &K::countdownCoins(scene, page, "FreeCoins", {-410, -46}, {1.0f, 1.0f});
+    // On the canvas itself, beside the read-out: "Canvas/FreeCoins" is the offer's stable path.
+    menu.addCoins[0] = &K::countdownCoins(scene, canvas, "FreeCoins", {-410, -46}, {1.0f, 1.0f});
 
     // Play, sign-in and shop, bottom right.
     sw::Button& play = K::button(scene, page, "Play", "开始游戏", {-200, 112}, {320, 116},

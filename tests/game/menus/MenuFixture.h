@@ -111,11 +111,10 @@ struct MenuFixture : ::testing::Test {
         sw::Camera::setScreenSize(1280, 720);
     }
 
-    // Starts the game in scene `index` (the real builders) and runs its first frame.
-    // The splash is taken as shown unless a test wants to see it.
+    // Starts the game in scene `index` (the real builders) with the host's advert mode and runs
+    // its first frame. The splash is taken as shown unless a test wants to see it.
     void start(int index, int advertMode = 0, bool splash = false) {
         game::MainMenuScipt::isSplashShown = !splash;
-        game::AdsManager::ggType = advertMode;
         if (engine) {
             engine->scenes().shutdown();
             engine.reset();
@@ -124,6 +123,9 @@ struct MenuFixture : ::testing::Test {
         engine->addHooks(&platform);
         game::GameScenes::registerAll(engine->scenes());
         engine->scenes().loadSceneNow(index);
+        // The advert manager starts with mode 0 when it is made; the host's answer is taken as
+        // given before the scene's components start.
+        game::AdsManager::ggType = advertMode;
         frames(1);
     }
     // Loads scene `index` again, as a later visit does.
