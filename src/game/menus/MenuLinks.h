@@ -1,6 +1,7 @@
 #pragma once
-// Opens a web address in the system browser. Only http and https addresses are opened; without
-// a video system (headless runs) the request is only logged.
+// Opens a web address of the menus in the system browser, through the platform's browser
+// launcher (an argument vector, never a shell). Only safe http and https addresses are opened;
+// without a video system (headless runs) the request is only logged.
 
 #include <string>
 
@@ -8,9 +9,8 @@ namespace game {
 
 class MenuLinks {
 public:
-    // True when the address was handed to the system.
+    // True when the address was handed to the browser.
     static bool open(const std::string& url);
-    static bool isWebAddress(const std::string& url);
 };
 
 }  // namespace game

@@ -73,9 +73,11 @@ void LevelSelectionScene::build(sw::Scene& scene) {
                           if (ref)
                               ref->openUnlockPop();
                       });
-        lock.gameObject().getComponent<sw::Image>()->color = sw::Color::hex(0x0B1118, 0.74f);
-        K::icon(scene, lock.gameObject(), "Padlock", sw::SpriteFactory::lock(), {0, 10}, {70, 70},
+        lock.gameObject().getComponent<sw::Image>()->color = sw::Color::hex(0x141C24, 1.0f);
+        K::icon(scene, lock.gameObject(), "Padlock", sw::SpriteFactory::lock(), {0, 22}, {70, 70},
                 P::yellow);
+        K::label(scene, lock.gameObject(), "Text", "第" + std::to_string(level) + "关", {0, -52},
+                 {160, 36}, 26, P::muted);
         sw::Ref<sw::Button> lockButton(lock);
         lock.gameObject().getComponent<sw::EventTrigger>()->add(
             sw::EventTriggerType::PointerClick, [lockButton, noteRef](const sw::PointerEventData&) {
@@ -95,7 +97,7 @@ void LevelSelectionScene::build(sw::Scene& scene) {
     levels.lockDialog = &note;
 
     sw::GameObject& pop = MenuDialogs::small(scene, page, "UnlockPop", "解锁关卡",
-                                             "完整观看3次视频广告即可解锁下一关", nullptr);
+                                             "看完3次视频广告即可解锁下一关", nullptr);
     sw::GameObject& box = *pop.child("Box");
     box.child("Message")->getComponent<sw::RectTransform>()->anchoredPosition = {0, 44};
     levels.unLockNum =

@@ -47,22 +47,23 @@ sw::Button& settingRow(sw::Scene& scene, sw::GameObject& window, const std::stri
 }
 
 void buildSignPanel(sw::Scene& scene, sw::GameObject& canvas, MainMenuScipt& menu) {
-    auto overlay = K::overlay(scene, canvas, "SignManager", {1000, 560}, "每日签到",
+    auto overlay = K::overlay(scene, canvas, "SignManager", {1000, 520}, "每日签到",
                               [&menu] { menu.SignClose(); });
     sw::GameObject& window = *overlay.window;
+    window.getComponent<sw::RectTransform>()->anchoredPosition = {0, 20};
     auto& sign = overlay.root->addComponent<SignManager>();
     sign.SignPanel = overlay.root;
     auto pill = K::moneyPill(scene, window, "Money", {140, -34}, {0.0f, 1.0f});
     sign.moneytext = pill.text;
     menu.addMoneys[1] = pill.plus;
-    K::label(scene, window, "Hint", "每天签到领取钞票,连续七天奖励越来越多", {0, 180}, {900, 40},
+    K::label(scene, window, "Hint", "每天签到领取钞票,连续七天奖励越来越多", {0, 160}, {900, 40},
              24, P::muted);
     sign.sprites = {K::roundedButtonSprite(P::yellow), K::roundedButtonSprite(P::grey),
                     K::roundedButtonSprite(P::slateLight), K::roundedButtonSprite(P::green)};
     for (int i = 0; i < 7; ++i) {
         const float x = -468.0f + 62.0f + i * 136.0f;
         sw::GameObject& item =
-            K::node(scene, window, "Day" + std::to_string(i + 1), {x, 30}, {124, 176});
+            K::node(scene, window, "Day" + std::to_string(i + 1), {x, 20}, {124, 176});
         auto& image = item.addComponent<sw::Image>();
         image.type = sw::Image::Type::Sliced;
         image.sprite = sign.sprites[2];
@@ -80,12 +81,12 @@ void buildSignPanel(sw::Scene& scene, sw::GameObject& canvas, MainMenuScipt& men
         bg.gameObject().setActive(false);
         sign.signItems[static_cast<size_t>(i)] = &item;
     }
-    sw::Button& signButton = K::button(scene, window, "Sign", "签到", {-150, -190}, {240, 76},
+    sw::Button& signButton = K::button(scene, window, "Sign", "签到", {-150, -160}, {240, 76},
                                        ButtonStyle::Primary, [&sign] { sign.signClick(); });
     signButton.gameObject().getComponent<sw::Image>()->sprite = sign.sprites[0];
     signButton.gameObject().getComponent<sw::Image>()->color = sw::Color::white();
     sign.signButton = &signButton;
-    sw::Button& dbl = K::button(scene, window, "Double", "双倍领取", {150, -190}, {280, 76},
+    sw::Button& dbl = K::button(scene, window, "Double", "双倍领取", {150, -160}, {280, 76},
                                 ButtonStyle::Accent, [&sign] { sign.doubleSignClick(); });
     K::icon(scene, dbl.gameObject(), "Video", sw::SpriteFactory::play(), {-108, 0}, {30, 30});
     dbl.gameObject().child("Text")->getComponent<sw::RectTransform>()->anchoredPosition = {16, 0};
@@ -98,32 +99,32 @@ void buildShopItem(sw::Scene& scene, sw::GameObject& window, ShopManager& shop, 
                    sw::Text& buyMessage) {
     const int col = skin % 4;
     const float x = -372.0f + col * 248.0f;
-    const float y = skin < 4 ? 100.0f : -170.0f;
-    sw::Image& card = K::panel(scene, window, "Item" + std::to_string(skin), {x, y}, {236, 256},
+    const float y = skin < 4 ? 100.0f : -148.0f;
+    sw::Image& card = K::panel(scene, window, "Item" + std::to_string(skin), {x, y}, {236, 240},
                                P::slateLight, 18);
     sw::GameObject& item = card.gameObject();
     card.raycastTarget = false;
     sw::Image& tag =
-        K::panel(scene, item, "Kind", {-66, 100}, {88, 32}, skin < 4 ? P::yellow : P::orange, 14);
+        K::panel(scene, item, "Kind", {-66, 92}, {88, 32}, skin < 4 ? P::yellow : P::orange, 14);
     tag.raycastTarget = false;
     K::label(scene, tag.gameObject(), "Text", skin < 4 ? "卡车" : "挖掘机", {0, 0}, {80, 28}, 20,
              skin < 4 ? P::dark : P::white);
-    K::label(scene, item, "Name", SkinPaints::name(skin), {44, 100}, {130, 36}, 28, P::white);
+    K::label(scene, item, "Name", SkinPaints::name(skin), {44, 92}, {130, 36}, 28, P::white);
     // The paint itself, framed in its own colour.
-    K::panel(scene, item, "Frame", {0, 30}, {212, 92}, P::slateSolid, 12).raycastTarget = false;
-    sw::GameObject& swatch = K::node(scene, item, "Swatch", {0, 30}, {204, 84});
+    K::panel(scene, item, "Frame", {0, 26}, {212, 84}, P::slateSolid, 12).raycastTarget = false;
+    sw::GameObject& swatch = K::node(scene, item, "Swatch", {0, 26}, {204, 76});
     auto& swatchImage = swatch.addComponent<sw::Image>();
     swatchImage.sprite = sw::Sprite::whole(SkinPaints::texture(skin));
     swatchImage.raycastTarget = false;
     // "Image": the price tag with its "Text".
-    sw::Image& price = K::panel(scene, item, "Image", {0, -38}, {208, 40}, P::slate, 18);
+    sw::Image& price = K::panel(scene, item, "Image", {0, -40}, {208, 40}, P::slate, 18);
     price.raycastTarget = false;
     K::icon(scene, price.gameObject(), "Coin", sw::SpriteFactory::coin(), {-70, 0}, {30, 30});
     K::label(scene, price.gameObject(), "Text", "0", {16, 0}, {140, 34}, 26, P::yellow);
     sw::Ref<ShopManager> shopRef(shop);
     sw::Ref<sw::Text> message(buyMessage);
     K::button(
-        scene, item, "Button", "购买", {-58, -96}, {108, 52}, ButtonStyle::Primary,
+        scene, item, "Button", "购买", {-58, -90}, {108, 52}, ButtonStyle::Primary,
         [shopRef, message, skin] {
             if (!shopRef)
                 return;
@@ -134,7 +135,7 @@ void buildShopItem(sw::Scene& scene, sw::GameObject& window, ShopManager& shop, 
         },
         {0.5f, 0.5f}, 24);
     sw::Button& use = K::button(
-        scene, item, "use", "使用", {58, -96}, {108, 52}, ButtonStyle::Secondary,
+        scene, item, "use", "使用", {58, -90}, {108, 52}, ButtonStyle::Secondary,
         [shopRef, skin] {
             if (shopRef)
                 shopRef->useSkinOrByGG(skin);
@@ -145,9 +146,11 @@ void buildShopItem(sw::Scene& scene, sw::GameObject& window, ShopManager& shop, 
 }
 
 void buildShopPanel(sw::Scene& scene, sw::GameObject& canvas, MainMenuScipt& menu) {
-    auto overlay = K::overlay(scene, canvas, "ShopManager", {1160, 640}, "涂装商店",
+    auto overlay = K::overlay(scene, canvas, "ShopManager", {1160, 600}, "涂装商店",
                               [&menu] { menu.shopClose(); });
     sw::GameObject& window = *overlay.window;
+    // A little above the centre: the bottom of the screen is the banner's.
+    window.getComponent<sw::RectTransform>()->anchoredPosition = {0, 20};
     auto& shop = overlay.root->addComponent<ShopManager>();
     auto pill = K::moneyPill(scene, window, "Money", {140, -34}, {0.0f, 1.0f});
     shop.moneytext = pill.text;
@@ -267,7 +270,7 @@ void MainMenuScene::build(sw::Scene& scene) {
     menu.addCoins[0] = &K::countdownCoins(scene, canvas, "FreeCoins", {-410, -46}, {1.0f, 1.0f});
 
     // Play, sign-in and shop, bottom right.
-    sw::Button& play = K::button(scene, page, "Play", "开始游戏", {-200, 112}, {320, 116},
+    sw::Button& play = K::button(scene, page, "Play", "开始游戏", {-200, 176}, {320, 116},
                                  ButtonStyle::Primary, nullptr, {1.0f, 0.0f}, 48);
     sw::Ref<sw::GameObject> playRef(play.gameObject());
     play.onClick.addListener([&menu, playRef] {
@@ -279,7 +282,7 @@ void MainMenuScene::build(sw::Scene& scene) {
     play.gameObject().child("Text")->getComponent<sw::RectTransform>()->anchoredPosition = {20, 0};
 
     sw::Button& signBtn =
-        K::button(scene, page, "SignButton", "", {-460, 112}, {160, 116}, ButtonStyle::Secondary,
+        K::button(scene, page, "SignButton", "", {-460, 176}, {160, 116}, ButtonStyle::Secondary,
                   [&menu] { menu.SignOpen(); }, {1.0f, 0.0f});
     sw::Image& glow = K::icon(scene, signBtn.gameObject(), "Glow", sw::SpriteFactory::ring(0.1f),
                               {0, 18}, {92, 92}, P::yellow);
@@ -292,23 +295,24 @@ void MainMenuScene::build(sw::Scene& scene) {
     menu.signBtn = &signBtn.gameObject();
 
     sw::Button& shopBtn =
-        K::button(scene, page, "ShopButton", "", {-640, 112}, {160, 116}, ButtonStyle::Secondary,
+        K::button(scene, page, "ShopButton", "", {-640, 176}, {160, 116}, ButtonStyle::Secondary,
                   [&menu] { menu.shopOpen(); }, {1.0f, 0.0f});
     K::icon(scene, shopBtn.gameObject(), "Icon", sw::SpriteFactory::coin(), {0, 18}, {54, 54});
     K::label(scene, shopBtn.gameObject(), "Text", "涂装商店", {0, -36}, {150, 34}, 24, P::white);
 
     // Settings, privacy policy, other games and exit, bottom left.
     sw::Image& row =
-        K::panel(scene, page, "Links", {240, 78}, {440, 124}, P::slate, 24, {0.0f, 0.0f});
+        K::panel(scene, page, "Links", {240, 150}, {440, 124}, P::slate, 24, {0.0f, 0.0f});
     sw::GameObject& links = row.gameObject();
     K::iconButton(scene, links, "Settings", sw::SpriteFactory::gear(), "设置", {-162, 0},
                   [&menu] { menu.SettingBtn(); });
     K::iconButton(scene, links, "Privacy", sw::SpriteFactory::lock(), "隐私政策", {-54, 0},
                   [&menu] { menu.yinsizhengce(); });
+    // Other games last: when the host hides it the row keeps no gap in the middle.
     sw::Button& more = K::iconButton(scene, links, "MoreGames", sw::SpriteFactory::play(),
-                                     "更多游戏", {54, 0}, [&menu] { menu.moreGameClick(); });
+                                     "更多游戏", {162, 0}, [&menu] { menu.moreGameClick(); });
     menu.moreGame = &more.gameObject();
-    K::iconButton(scene, links, "Exit", sw::SpriteFactory::close(), "退出", {162, 0},
+    K::iconButton(scene, links, "Exit", sw::SpriteFactory::close(), "退出", {54, 0},
                   [&menu] { menu.ExitBtn(); });
 
     buildSignPanel(scene, canvas, menu);

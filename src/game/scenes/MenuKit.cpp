@@ -314,6 +314,8 @@ sw::GameObject& MenuKit::loadingPanel(sw::Scene& scene, sw::GameObject& parent,
     sw::Image& track = panel(scene, root, "Bar", {0, -20}, {720, 34}, MenuPalette::slateLight, 16);
     sw::Image& bar =
         panel(scene, track.gameObject(), "Fill", {0, 0}, {712, 26}, MenuPalette::yellow, 12);
+    // A plain bar: a rounded sprite would taper where the fill cuts it.
+    bar.sprite = nullptr;
     bar.type = sw::Image::Type::Filled;
     bar.fillMethod = sw::Image::FillMethod::Horizontal;
     bar.setFillAmount(0.0f);
@@ -325,9 +327,10 @@ sw::GameObject& MenuKit::loadingPanel(sw::Scene& scene, sw::GameObject& parent,
 
 void MenuKit::header(sw::Scene& scene, sw::GameObject& parent, const std::string& title,
                      std::function<void(sw::GameObject&)> onBack) {
+    // Beside the back button, leaving the top right to the money and free coins.
     sw::Image& bar =
-        panel(scene, parent, "Header", {0, -46}, {520, 72}, MenuPalette::slate, 30, {0.5f, 1.0f});
-    label(scene, bar.gameObject(), "Title", title, {0, 0}, {480, 60}, 40, MenuPalette::yellow);
+        panel(scene, parent, "Header", {370, -46}, {340, 72}, MenuPalette::slate, 30, {0.0f, 1.0f});
+    label(scene, bar.gameObject(), "Title", title, {0, 0}, {300, 60}, 40, MenuPalette::yellow);
     sw::Button& back = button(scene, parent, "Back", "返回", {100, -46}, {150, 64},
                               ButtonStyle::Secondary, nullptr, {0.0f, 1.0f});
     sw::Ref<sw::GameObject> self(back.gameObject());

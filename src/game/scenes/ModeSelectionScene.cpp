@@ -22,18 +22,18 @@ using P = MenuPalette;
 sw::Button& modeCard(sw::Scene& scene, sw::GameObject& page, const std::string& name, float x,
                      const std::string& title, const std::string& text, sw::SpritePtr art,
                      std::function<void()> onClick) {
-    sw::Button& card = K::button(scene, page, name, "", {x, 10}, {420, 380}, ButtonStyle::Secondary,
+    sw::Button& card = K::button(scene, page, name, "", {x, 50}, {420, 360}, ButtonStyle::Secondary,
                                  std::move(onClick));
     sw::Image& frame =
         K::icon(scene, card.gameObject(), "Chosen", sw::SpriteFactory::roundedOutline(18, 6),
-                {0, 0}, {420, 380}, P::yellow);
+                {0, 0}, {420, 360}, P::yellow);
     frame.type = sw::Image::Type::Sliced;
     frame.preserveAspect = false;
     sw::Image& disc = K::icon(scene, card.gameObject(), "Disc", sw::SpriteFactory::circle(),
-                              {0, 70}, {150, 150}, P::slate);
+                              {0, 66}, {140, 140}, P::slate);
     K::icon(scene, disc.gameObject(), "Art", std::move(art), {0, 0}, {84, 84}, P::yellow);
-    K::label(scene, card.gameObject(), "Title", title, {0, -56}, {380, 60}, 44, P::yellow);
-    K::label(scene, card.gameObject(), "Text", text, {0, -124}, {370, 70}, 24, P::white);
+    K::label(scene, card.gameObject(), "Title", title, {0, -48}, {380, 60}, 44, P::yellow);
+    K::label(scene, card.gameObject(), "Text", text, {0, -114}, {370, 70}, 24, P::white);
     return card;
 }
 
@@ -82,21 +82,22 @@ void ModeSelectionScene::build(sw::Scene& scene) {
     });
 
     // The lock over free mode: it takes the card's touches and opens the unlock pop-up.
-    sw::Button& lock = K::button(scene, free.gameObject(), "Lock", "", {0, 0}, {420, 380},
+    sw::Button& lock = K::button(scene, free.gameObject(), "Lock", "", {0, 0}, {420, 360},
                                  ButtonStyle::Secondary, [modeRef] {
                                      if (modeRef)
                                          modeRef->unluckClick();
                                  });
-    lock.gameObject().getComponent<sw::Image>()->color = sw::Color::hex(0x0B1118, 0.72f);
-    K::icon(scene, lock.gameObject(), "Padlock", sw::SpriteFactory::lock(), {0, 40}, {96, 96},
+    lock.gameObject().getComponent<sw::Image>()->color = sw::Color::hex(0x141C24, 1.0f);
+    K::icon(scene, lock.gameObject(), "Padlock", sw::SpriteFactory::lock(), {0, 60}, {96, 96},
             P::yellow);
-    K::label(scene, lock.gameObject(), "Text", "观看3次视频解锁", {0, -50}, {380, 50}, 32,
+    K::label(scene, lock.gameObject(), "Text", "观看3次视频解锁", {0, -48}, {380, 50}, 32,
              P::white);
+    K::label(scene, lock.gameObject(), "Mode", "自由模式", {0, -114}, {370, 40}, 24, P::muted);
     lock.gameObject().setActive(false);
     mode.luck = &lock.gameObject();
 
     K::button(
-        scene, page, "Play", "开始", {0, 100}, {300, 100}, ButtonStyle::Primary,
+        scene, page, "Play", "开始", {0, 150}, {300, 100}, ButtonStyle::Primary,
         [modeRef] {
             if (modeRef)
                 modeRef->Play();
@@ -105,7 +106,7 @@ void ModeSelectionScene::build(sw::Scene& scene) {
 
     sw::Text* popText = nullptr;
     sw::GameObject& pop = MenuDialogs::small(scene, page, "UnlockPop", "解锁自由模式",
-                                             "完整观看3次视频广告即可永久解锁自由模式", nullptr);
+                                             "看完3次视频广告即可永久解锁", nullptr);
     sw::GameObject& box = *pop.child("Box");
     box.child("Message")->getComponent<sw::RectTransform>()->anchoredPosition = {0, 44};
     popText = &K::label(scene, box, "Count", "剩余次数:0/3", {0, -18}, {400, 44}, 30, P::yellow);
