@@ -98,3 +98,40 @@ TEST(FreeCoins, ModeZeroOffersNoCoinsAndTheHostDoorIsTheScriptsToo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HostOptions, AdvertModeAndMoreGamesAddress) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        int mode;
+    };
+    const Case cases[] = {
+        {{}, true, 1},
+        {{"--ads", "0"}, true, 0},
+        {{"--ads", "3"}, true, 3},
+        {{"--ads", "4"}, false, 0},
+        {{"--ads", "-1"}, false, 0},
+        {{"--ads", "x"}, false, 0},
+        {{"--ads"}, false, 0},
+        {{"--more-games", "https://example.org/games"}, true, 1},
+        {{"--more-games", "ftp://example.org"}, false, 0},
+        {{"--more-games", "https://x;rm -rf ~"}, false, 0},
+        {{"--more-games", "--help"}, false, 0},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.args)
+            joined += a + " ";
+        SCOPED_TRACE(joined);
+        std::string error;
+        auto o = app::parseOptions(c.args, error);
+        EXPECT_EQ(o.has_value(), c.ok) << error;
+        if (o) {
+            EXPECT_EQ(o->adsMode, c.mode);
+        }
+    }
+}
+
+}  // namespace

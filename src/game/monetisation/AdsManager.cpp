@@ -125,7 +125,6 @@ void AdsManager::awake() {
         return;
     }
     if (!_instance.live()) {
-        resetClassState();
         _instance = this;
         if (sw::Engine::exists())
             sw::Engine::instance().scenes().dontDestroyOnLoad(gameObject());

@@ -306,7 +306,8 @@ TEST_F(Desktop, OtherGamesOpenInTheBrowserAndAFailureIsAToast) {
         s.moreGamesUrl = c.url;
         install(s);
         sw::HostActivity::call(sw::HostActivity::kMoreGame);
-        const auto shown = toastsWithin(*this, c.fails ? std::chrono::milliseconds(10000) : std::chrono::milliseconds(300));
+        const auto shown = toastsWithin(
+            *this, c.fails ? std::chrono::milliseconds(10000) : std::chrono::milliseconds(300));
         EXPECT_EQ(shown, c.fails ? std::vector<std::string>{"无法打开浏览器"}
                                  : std::vector<std::string>{});
     }
