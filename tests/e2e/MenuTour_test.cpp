@@ -111,3 +111,28 @@ TEST(MenuTour, ThreeVideosUnlockFreeModeWhichThenLoadsBehindTheBar) {
     EXPECT_EQ(playing["store"]["levelno"], 31);
     EXPECT_NE(playing["vehicle"], nullptr);
 }
+
+TEST(MenuTour, ExitQuitsThroughTheHostsConfirmationTheWayClosingTheWindowDoes) {
+    const fs::path dir = e2e::scratch("menus-exit");
+    e2e::RunResult r =
+        e2e::play(dir,
+                  "{\"at\": 3.0, \"do\": \"click\", \"path\": "
+                  "\"Canvas/MainMenu/Links/Settings\"}\n"
+                  "{\"at\": 3.5, \"do\": \"click\", \"path\": "
+                  "\"Canvas/Settings/Window/Music/Toggle\"}\n"
+                  "{\"at\": 3.7, \"do\": \"key\", \"key\": \"Escape\", \"for\": 0.1}\n"
+                  "{\"at\": 4.0, \"do\": \"click\", \"path\": "
+                  "\"Canvas/MainMenu/Links/Exit\"}\n"
+                  "{\"at\": 4.3, \"do\": \"click\", \"path\": "
+                  "\"HostOverlay/ExitConfirm/Yes\"}\n"
+                  "{\"at\": 9.0, \"do\": \"dump\"}\n");
+    ASSERT_EQ(r.code, 0);
+    // The run ended at the player's yes, long before the script's last line.
+    ASSERT_EQ(r.dumps.size(), 1u);
+    EXPECT_LT(r.dumps[0]["unscaledTime"].get<double>(), 5.0);
+    EXPECT_EQ(r.dumps[0]["store"]["music"], 1);
+    // The setting is on disk: a second run reads it.
+    e2e::RunResult again = e2e::play(dir, "{\"at\": 0.5, \"do\": \"dump\"}\n");
+    ASSERT_EQ(again.code, 0);
+    EXPECT_EQ(again.dumps[0]["store"]["music"], 1);
+}
