@@ -16,6 +16,7 @@
 #include "game/camera/SmoothFollow.h"
 #include "game/levels/Game_EndStatus_Manager.h"
 #include "game/levels/LevelManager.h"
+#include "game/menus/MachineSkin.h"
 #include "game/monetisation/CreateAD.h"
 #include "game/scenes/DrivingControls.h"
 #include "game/scenes/FloodlightBeams.h"
@@ -171,6 +172,7 @@ void GameplayScene::build(sw::Scene& scene) {
     sw::GameObject& vehicles = scene.createObject("Vehicles");
     vehicles.addComponent<VehicleManager>();
     Machines::build(scene, vehicles);
+    MachineSkin::paintMachines(vehicles);  // the shop's paints on the machines
     place(vehicles.child(0)->transform(), freeModeTruckPose(), 0.3f);
     place(vehicles.child(1)->transform(), freeModeExcavatorPose(), 0.3f);
     // The truck is on site from the start (in the loading levels it waits to be loaded while
