@@ -341,7 +341,7 @@ void buildHowToPlay(sw::Scene& scene, sw::GameObject& canvas, UIManager& ui,
     });
     sw::Text& hint = W::label(scene, d, "Hint",
                               "右侧踏板加速，R 倒车，左边是刹车。电脑：W/S 加速倒车，"
-                              "A/D 转向，空格刹车，Q 切换作业模式。",
+                              "A/D 转向，空格刹车，T 切换作业模式。",
                               {0, -182}, {820, 56}, 22, HudLook::white);
     hint.resizeTextForBestFit = true;
     hint.resizeTextMinSize = 16;
@@ -356,7 +356,7 @@ void buildHelpScreen(sw::Scene& scene, sw::GameObject& canvas, UIManager& ui,
     sw::Text& body = W::label(scene, help, "Text",
                               "车辆已停稳，驾驶按键已隐藏。\n"
                               "用作业摇杆操作挖掘机的机械臂或自卸车的车斗。\n"
-                              "点击右侧的切换按钮（电脑上按 Q）回到驾驶模式。",
+                              "点击右侧的切换按钮（电脑上按 T）回到驾驶模式。",
                               {0, -10}, {680, 250}, 28, HudLook::white, sw::TextAnchor::MiddleLeft);
     body.lineSpacing = 1.25f;
     body.resizeTextForBestFit = true;
@@ -493,7 +493,7 @@ UIManager& HudBuilder::build(sw::Scene& scene, sw::GameObject& canvas,
     sw::Button& switchButton =
         W::iconButton(scene, canvas, "SwitchButton", sw::SpriteFactory::gear(), {1, 0.5f},
                       {-70, 40}, 96, [&controls] { controls.SwitchControls(); });
-    switchButton.gameObject().addComponent<KeyButton>("Q");
+    switchButton.gameObject().addComponent<KeyButton>("T");
 
     buildObjective(scene, canvas, ui, controls);
     buildHowToPlay(scene, canvas, ui, controls);

@@ -14,7 +14,7 @@
 //   AddTime                   extra-time video, under the level clock
 //   ParkingBar/Fill           parking progress bar
 //   VehicleToolControls       work mode's group: DumperTool (vehicle 0), ExcavatorTool (1)
-//   SwitchButton              driving <-> work mode (key Q)
+//   SwitchButton              driving <-> work mode (key T)
 //   ObjectiveDialoge          Text, OK
 //   HowToPlayDialoge          Wheel, Buttons, Tilt (the steering choice)
 //   helpScreen                Close

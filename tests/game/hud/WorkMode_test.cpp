@@ -64,16 +64,16 @@ TEST_F(WorkMode, TheButtonSendsTheOppositeOfItsOwnLastValue) {
 }
 
 TEST_F(WorkMode, KeyQPressesTheSwitchButtonWhileTheGameRuns) {
-    sw::Input::pressKey("Q");
+    sw::Input::pressKey("T");
     frame();
-    sw::Input::releaseKey("Q");
+    sw::Input::releaseKey("T");
     frame();
     EXPECT_TRUE(shown(kTools));
     // Frozen under a dialog, the key waits.
     sw::Time::setTimeScale(0.0f);
-    sw::Input::pressKey("Q");
+    sw::Input::pressKey("T");
     frame();
-    sw::Input::releaseKey("Q");
+    sw::Input::releaseKey("T");
     frame();
     sw::Time::setTimeScale(1.0f);
     EXPECT_TRUE(shown(kTools));
