@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/AdsDump.h"
+#include "app/DumperDump.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
@@ -70,6 +71,7 @@ json StateDump::capture(const std::vector<std::string>& log) {
         }
     }
     d["vehicle"] = vehicle;
+    DumperDump::addTo(d["tools"], scene);
     d["ui"] = activeUiPaths();
     d["ads"] = AdsDump::capture();
     d["toasts"] = sw::Toasts::takeShown();

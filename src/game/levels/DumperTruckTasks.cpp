@@ -1,8 +1,11 @@
 #include "game/levels/DumperTruckTasks.h"
 
+#include <cmath>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
@@ -82,27 +85,55 @@ sw::Routine DumperTruckTasks::SandFilling(float value) {
     startRoutine(SandFilling(0.3f));
 }
 
-void DumperTruckTasks::onTriggerEnter(sw::Collider& other) {
-    sw::GameObject& zone = other.gameObject();
-    if (zone.compareTag("parking")) {
-        // Each zone counts once: it stops being a zone and disappears.
-        zone.setTag("Untagged");
-        zone.setActive(false);
-        LevelManager::dumperTasks += 1;
-        sw::Log::info("parked in : ", zone.name());
-        if (!missionDone()) {
-            // The pour is still to do here: the truck stays put while the bed is worked.
-            if (auto* body = getComponent<sw::RigidBody>())
-                body->setIsKinematic(true);
-            EventManager::SwitchToolControlsEvent.raise(true);
-            EventManager::ObjectiveDialogeEvent.raise(true, kPourObjective);
-        } else {
-            EventManager::GameCompleteEvent.raise();
-        }
-    } else if (zone.compareTag("water")) {
-        zone.setTag("Untagged");
-        EventManager::GameFailEvent.raise();
+bool DumperTruckTasks::overZone(const sw::Collider& zone, sw::Vector3 point) {
+    const auto* box = dynamic_cast<const sw::BoxCollider*>(&zone);
+    if (!box)
+        return false;
+    sw::Vector3 local = zone.transform().inverseTransformPoint(point) - box->center();
+    return std::fabs(local.x) <= box->size().x * 0.5f && std::fabs(local.z) <= box->size().z * 0.5f;
+}
+
+bool DumperTruckTasks::inZone(const sw::Collider& zone) const {
+    sw::Vector3 centre = transform().position();
+    sw::Vector3 ahead = transform().forward() * parkingReach;
+    return overZone(zone, centre + ahead) && overZone(zone, centre - ahead);
+}
+
+void DumperTruckTasks::Park(sw::GameObject& zone) {
+    // Each zone counts once: it stops being a zone and disappears.
+    zone.setTag("Untagged");
+    zone.setActive(false);
+    LevelManager::dumperTasks += 1;
+    sw::Log::info("parked in : ", zone.name());
+    if (!missionDone()) {
+        // The pour is still to do here: the truck stays put while the bed is worked.
+        if (auto* body = getComponent<sw::RigidBody>())
+            body->setIsKinematic(true);
+        EventManager::SwitchToolControlsEvent.raise(true);
+        EventManager::ObjectiveDialogeEvent.raise(true, kPourObjective);
+    } else {
+        EventManager::GameCompleteEvent.raise();
     }
+}
+
+void DumperTruckTasks::onTriggerEnter(sw::Collider& other) {
+    sw::GameObject& volume = other.gameObject();
+    if (volume.compareTag("water")) {
+        volume.setTag("Untagged");
+        EventManager::GameFailEvent.raise();
+    } else if (volume.compareTag("stone")) {
+        // A stone that comes to rest on other stones in the bed never touches the truck
+        // itself; entering the bed's own volume counts it all the same.
+        CountStone(volume);
+    }
+}
+
+void DumperTruckTasks::onTriggerStay(sw::Collider& other) {
+    // Touching a zone's edge is not being in it: the truck counts once it stands in the zone,
+    // checked on every step it overlaps the zone, so even a truck driven through fast counts.
+    sw::GameObject& zone = other.gameObject();
+    if (zone.compareTag("parking") && inZone(other))
+        Park(zone);
 }
 
 void DumperTruckTasks::onCollisionEnter(const sw::Collision& collision) {
@@ -110,9 +141,12 @@ void DumperTruckTasks::onCollisionEnter(const sw::Collision& collision) {
     if (!other)
         return;
     sw::Log::info("collide with : ", other->tag());
-    if (!other->compareTag("stone"))
-        return;
-    other->setTag("Untagged");  // each stone counts once
+    if (other->compareTag("stone"))
+        CountStone(*other);
+}
+
+void DumperTruckTasks::CountStone(sw::GameObject& stone) {
+    stone.setTag("Untagged");  // each stone counts once
     LevelManager::dumperTasks += 1;
     if (missionDone())
         EventManager::GameCompleteEvent.raise();

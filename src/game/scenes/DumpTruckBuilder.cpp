@@ -174,18 +174,19 @@ BedParts buildBed(sw::Scene& s, sw::GameObject& root) {
     // Sand pouring off the tail: a broad curtain leaving the floor's rear edge backwards and
     // falling; the emitter looks along the bed's local +z (the truck's rear), pitched down.
     sw::GameObject& pour =
-        MachineParts::node(s, bed, "dumperParticles", {0, 0.25f, 0.15f}, {35, 0, 0});
+        MachineParts::node(s, bed, "dumperParticles", {0, 0.15f, 0.2f}, {40, 0, 0});
     auto& ps = pour.addComponent<sw::ParticleSystem>();
     ps.startColor = C::sand;
-    ps.startSpeed = 2.2f;
-    ps.startSize = 0.32f;
-    ps.startLifetime = 1.4f;
-    ps.emissionRate = 160.0f;
-    ps.coneAngle = 20.0f;
-    ps.emitterRadius = 1.0f;
+    ps.startSpeed = 2.0f;
+    ps.startSize = 0.45f;
+    ps.startLifetime = 1.3f;
+    ps.emissionRate = 260.0f;
+    ps.coneAngle = 18.0f;
+    ps.emitterRadius = 1.05f;
     ps.gravityModifier = 1.0f;
-    ps.sizeOverLifetime = 1.8f;
-    ps.endAlpha = 0.5f;
+    ps.drag = 0.3f;
+    ps.sizeOverLifetime = 2.2f;
+    ps.endAlpha = 0.35f;
     pour.setActive(false);
     parts.particles = &pour;
 

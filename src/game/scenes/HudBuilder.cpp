@@ -4,6 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
+#include "game/hud/DumperToolPanel.h"
 #include "game/hud/Generic_UI_Controllers.h"
 #include "game/hud/KeyButton.h"
 #include "game/hud/UIManager.h"
@@ -53,6 +54,7 @@ UIManager& HudBuilder::build(sw::Scene& scene, sw::GameObject& canvas,
     // Work mode's panels; each tool's builder fills its container.
     sw::GameObject& tools = group(scene, canvas, "VehicleToolControls");
     sw::GameObject& dumperTool = group(scene, tools, "DumperTool");
+    DumperToolPanel::build(dumperTool);
     sw::GameObject& excavatorTool = group(scene, tools, "ExcavatorTool");
     dumperTool.setActive(false);
     excavatorTool.setActive(false);

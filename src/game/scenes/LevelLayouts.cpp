@@ -15,8 +15,9 @@ const std::vector<LevelLayout>& levelLayouts() {
         // 3: excavator on flat ground at the pit's edge facing the sand, the truck waiting
         // beside it with its bed within the arm's reach.
         l[2] = {3, {107, 163, 270}, true, {109, 155.5f, 90}, {}, {}, {}};
-        // 4: the loaded truck from the pit to the dumping area, over the ring road.
-        l[3] = {4, {109, 150, 90}, false, {}, {{{169, 170, 90}, truckW, truckL}}, {}, {}};
+        // 4: the loaded truck from the sand pit's east rim past the north side of the frame
+        // building to a zone in the dumping area.
+        l[3] = {4, {110, 170, 90}, false, {}, {{{169, 170, 90}, truckW, truckL}}, {}, {}};
         // 5: from the gate the long way round to the raised platform, up the ramp.
         l[4] = {5, {128, 58, 0}, false, {}, {{{178, 124, 90}, truckW, truckL}}, {}, {}};
         // 6: from the stone yard past the material stacks to the south-west corner.
@@ -29,8 +30,9 @@ const std::vector<LevelLayout>& levelLayouts() {
                 {},
                 {{77.5f, 111, 0}, {77, 114, 0}, {76, 109.5f, 0}, {78.5f, 116, 0}, {75, 112.5f, 0}},
                 {}};
-        // 8: the truck loaded with stones from the yard to the dumping area.
-        l[7] = {8, {92, 104, 90}, false, {}, {{{169, 162, 0}, truckW, truckL}}, {}, {}};
+        // 8: the truck loaded with stones from the yard diagonally across the centre pad to a
+        // zone at the dumping area's south edge, lying along the way in.
+        l[7] = {8, {92, 104, 53}, false, {}, {{{168, 161, 53}, truckW, truckL}}, {}, {}};
         // 9: a tight zone between barriers, best reached in reverse.
         l[8] = {9,
                 {128, 86, 0},
