@@ -32,7 +32,7 @@ public:
     sw::Ref<sw::GameObject> stones;                // the stones load
     std::vector<sw::Ref<sw::AudioSource>> musucs;  // the truck's sound sources
     // How far ahead of and behind its centre the truck must be over a zone to be in it (m).
-    float parkingReach = 3.5f;
+    float parkingReach = 3.0f;
 
     void onEnable() override;
     void onDisable() override;
