@@ -15,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextureFactory.h"
 #include "game/levels/DumperTruckTasks.h"
+#include "game/scenes/DumpBedTuning.h"
 #include "game/scenes/MachineParts.h"
 #include "game/scenes/MachineTuning.h"
 #include "game/tools/DumpBedLinkage.h"
@@ -30,6 +31,7 @@ namespace {
 using sw::Vector3;
 using C = MachineColours;
 using T = DumpTruckTuning;
+using B = DumpBedTuning;
 
 void buildCab(sw::Scene& s, sw::GameObject& root) {
     sw::GameObject& body = MachineParts::node(s, root, "Body", {});
@@ -134,7 +136,7 @@ BedParts buildBed(sw::Scene& s, sw::GameObject& root) {
     sandMaterial->mainTextureScale = {2.0f, 4.0f};
     MachineParts::part(s, sand, "SandHeap", sandHeapMesh(W - 0.06f, L - 0.12f, 1.0f), sandMaterial,
                        {0, 0, 0});
-    sand.transform().setLocalScale(T::sandStartScale);
+    sand.transform().setLocalScale(B::sandStartScale);
     sand.setActive(false);
     parts.sand = &sand;
 
@@ -149,12 +151,12 @@ BedParts buildBed(sw::Scene& s, sw::GameObject& root) {
                        {{-0.35f, 0, 0.1f}, 60},
                        {{0.55f, 0, 0.9f}, 10},
                        {{-0.45f, 0, 1.75f}, -70}};
-    auto stoneMesh = sw::MeshFactory::roundedBox(T::stoneSize, 0.15f, 3);
+    auto stoneMesh = sw::MeshFactory::roundedBox(B::stoneSize, 0.15f, 3);
     int n = 0;
     for (const Spot& spot : spots)
         MachineParts::part(s, stones, "Stone" + std::to_string(n++), stoneMesh,
                            MachineParts::paint(C::stone),
-                           spot.p + Vector3{0, T::stoneSize.y / 2 + 0.02f, 0}, {0, spot.yaw, 0});
+                           spot.p + Vector3{0, B::stoneSize.y / 2 + 0.02f, 0}, {0, spot.yaw, 0});
     stones.setActive(false);
     parts.stones = &stones;
 
@@ -195,7 +197,7 @@ BedParts buildBed(sw::Scene& s, sw::GameObject& root) {
     sw::GameObject& bar =
         MachineParts::node(s, root, "dumperBackBar", {0, 1.02f, -0.6f}, {0, 180, 0});
     parts.bar = &bar;
-    const float stage = T::ramStageLength;
+    const float stage = B::ramStageLength;
     MachineParts::part(s, bar, "RamBarrel", sw::MeshFactory::cylinder(0.13f, stage, 14),
                        MachineParts::paint(C::trim), {0, 0, -stage / 2}, {90, 0, 0});
     const float radii[] = {0.1f, 0.075f};
@@ -285,8 +287,8 @@ sw::GameObject& DumpTruckBuilder::build(sw::Scene& s, sw::GameObject* parent) {
     for (sw::GameObject* st : bed.ramStages)
         linkage.stages.emplace_back(st);
     linkage.tailgate = bed.tailgate;
-    linkage.barrelLength = T::ramStageLength;
-    linkage.maxExtension = 2.0f * T::ramStageLength;
+    linkage.barrelLength = B::ramStageLength;
+    linkage.maxExtension = 2.0f * B::ramStageLength;
     auto& load = bed.stones->addComponent<StonesLoad>();
     load.bed = bed.bed;
     load.releaseAngle = DumperToolWorking::kStonesFail;
