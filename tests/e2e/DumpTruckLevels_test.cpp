@@ -26,23 +26,29 @@ bool uiHas(const json& dump, const std::string& path) {
     return std::find(ui.begin(), ui.end(), path) != ui.end();
 }
 
-// Straight on to the zone at full throttle (parking stops the truck and hides the pedals),
-// close the work-mode help, then hold the raise button until the bed is up.
+// Straight on to the zone at full throttle (parking stops the truck, hides the pedals and
+// freezes the game under the next objective), close the work-mode help and the objective,
+// then hold the raise button until the bed is up.
 const char* kLevelFour = R"(# level 4: drive the sand to the dumping area and tip it there
+{"at": 0.2, "do": "click", "path": "Canvas/ObjectiveDialoge/OK"}
+{"at": 0.4, "do": "click", "path": "Canvas/HowToPlayDialoge/Buttons"}
 {"at": 0.5, "do": "dump"}
 {"at": 1.0, "do": "press", "path": "Canvas/VehicleControls/Race"}
-{"at": 12.0, "do": "dump"}
-{"at": 12.2, "do": "click", "path": "Canvas/helpScreen/Close"}
-{"at": 12.5, "do": "press", "path": "Canvas/VehicleToolControls/DumperTool/Raise"}
-{"at": 13.6, "do": "dump"}
-{"at": 15.0, "do": "release", "path": "Canvas/VehicleToolControls/DumperTool/Raise"}
-{"at": 15.0, "do": "dump"}
-{"at": 21.0, "do": "dump"}
-{"at": 21.1, "do": "quit"}
+{"at": 20.0, "do": "dump"}
+{"at": 20.2, "do": "click", "path": "Canvas/helpScreen/Close"}
+{"at": 20.4, "do": "click", "path": "Canvas/ObjectiveDialoge/OK"}
+{"at": 20.6, "do": "press", "path": "Canvas/VehicleToolControls/DumperTool/Raise"}
+{"at": 21.7, "do": "dump"}
+{"at": 23.1, "do": "release", "path": "Canvas/VehicleToolControls/DumperTool/Raise"}
+{"at": 23.1, "do": "dump"}
+{"at": 29.0, "do": "dump"}
+{"at": 29.1, "do": "quit"}
 )";
 
 // On the way, the switch button puts the truck in work mode and the sand is tipped there.
 const char* kLevelFourEarly = R"(# level 4: tip the sand before reaching the dumping area
+{"at": 0.2, "do": "click", "path": "Canvas/ObjectiveDialoge/OK"}
+{"at": 0.4, "do": "click", "path": "Canvas/HowToPlayDialoge/Buttons"}
 {"at": 1.0, "do": "press", "path": "Canvas/VehicleControls/Race"}
 {"at": 3.0, "do": "release", "path": "Canvas/VehicleControls/Race"}
 {"at": 3.2, "do": "press", "path": "Canvas/VehicleControls/Break"}
@@ -57,16 +63,19 @@ const char* kLevelFourEarly = R"(# level 4: tip the sand before reaching the dum
 )";
 
 const char* kLevelEight = R"(# level 8: drive the stones to the dumping area and tip them out
+{"at": 0.2, "do": "click", "path": "Canvas/ObjectiveDialoge/OK"}
+{"at": 0.4, "do": "click", "path": "Canvas/HowToPlayDialoge/Buttons"}
 {"at": 0.5, "do": "dump"}
 {"at": 1.0, "do": "press", "path": "Canvas/VehicleControls/Race"}
-{"at": 14.0, "do": "dump"}
-{"at": 14.2, "do": "click", "path": "Canvas/helpScreen/Close"}
-{"at": 14.5, "do": "press", "path": "Canvas/VehicleToolControls/DumperTool/Raise"}
-{"at": 15.5, "do": "dump"}
-{"at": 17.0, "do": "release", "path": "Canvas/VehicleToolControls/DumperTool/Raise"}
-{"at": 17.0, "do": "dump"}
-{"at": 20.5, "do": "dump"}
-{"at": 20.6, "do": "quit"}
+{"at": 26.0, "do": "dump"}
+{"at": 26.2, "do": "click", "path": "Canvas/helpScreen/Close"}
+{"at": 26.4, "do": "click", "path": "Canvas/ObjectiveDialoge/OK"}
+{"at": 26.6, "do": "press", "path": "Canvas/VehicleToolControls/DumperTool/Raise"}
+{"at": 27.6, "do": "dump"}
+{"at": 29.1, "do": "release", "path": "Canvas/VehicleToolControls/DumperTool/Raise"}
+{"at": 29.1, "do": "dump"}
+{"at": 32.6, "do": "dump"}
+{"at": 32.7, "do": "quit"}
 )";
 
 }  // namespace

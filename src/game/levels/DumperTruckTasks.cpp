@@ -107,8 +107,12 @@ void DumperTruckTasks::Park(sw::GameObject& zone) {
     sw::Log::info("parked in : ", zone.name());
     if (!missionDone()) {
         // The pour is still to do here: the truck stays put while the bed is worked.
-        if (auto* body = getComponent<sw::RigidBody>())
+        if (auto* body = getComponent<sw::RigidBody>()) {
+            // Parked means standing: no speed is left over for the dashboard or for later.
+            body->setVelocity({});
+            body->setAngularVelocity({});
             body->setIsKinematic(true);
+        }
         EventManager::SwitchToolControlsEvent.raise(true);
         EventManager::ObjectiveDialogeEvent.raise(true, kPourObjective);
     } else {
