@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "app/ExcavatorDump.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
@@ -68,6 +69,7 @@ json StateDump::capture(const std::vector<std::string>& log) {
         }
     }
     d["vehicle"] = vehicle;
+    ExcavatorDump::fill(d);
     d["ui"] = activeUiPaths();
     d["toasts"] = json::array();
     d["log"] = log;
