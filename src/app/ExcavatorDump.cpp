@@ -1,5 +1,7 @@
 #include "app/ExcavatorDump.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "game/levels/Digg.h"
@@ -36,7 +38,16 @@ void ExcavatorDump::fill(json& d) {
         const sw::GameObject* g = joint.get();
         return g ? json(game::ExcavatorToolsWorking::jointAngle(*g)) : json(nullptr);
     };
-    tools["base"] = angle(arm->baseRotate);
+    // The base turns about its vertical z, whose Euler read-back is ambiguous (its x is -90);
+    // its slew is the heading of the upper body relative to the machine, clockwise from
+    // ahead, [0, 360).
+    if (const sw::GameObject* base = arm->baseRotate.get()) {
+        const sw::Transform& t = base->transform();
+        const sw::Transform& upper = t.childCount() > 0 ? *t.getChild(0) : t;
+        sw::Vector3 f = vehicle->transform().inverseTransformDirection(upper.forward());
+        float deg = std::atan2(f.x, f.z) * 57.2957795f;
+        tools["base"] = deg < 0.0f ? deg + 360.0f : deg;
+    }
     tools["boom"] = angle(arm->bigArm);
     tools["stick"] = angle(arm->smallArm);
     tools["bucket"] = angle(arm->scoopTool);

@@ -122,7 +122,7 @@ std::pair<sw::GameObject*, sw::GameObject*> buildUndercarriage(sw::Scene& s, sw:
         // Idler in front, drive sprocket behind, showing through the track's ends.
         for (float z : {-1.95f, 1.95f})
             MachineParts::part(s, under, (z < 0 ? "Sprocket" : "Idler") + side,
-                               sw::MeshFactory::cylinder(z < 0 ? 0.36f : 0.32f, 0.66f, 16),
+                               sw::MeshFactory::cylinder(z < 0 ? 0.36f : 0.32f, 0.5f, 16),
                                MachineParts::paint(z < 0 ? C::trim : C::steel), {x, 0.45f, z},
                                {0, 0, 90});
     }

@@ -16,9 +16,11 @@
 #include "game/camera/SmoothFollow.h"
 #include "game/levels/Game_EndStatus_Manager.h"
 #include "game/levels/LevelManager.h"
+#include "game/monetisation/CreateAD.h"
 #include "game/scenes/DrivingControls.h"
 #include "game/scenes/FloodlightBeams.h"
 #include "game/scenes/FreeModeExtras.h"
+#include "game/scenes/HudBuilder.h"
 #include "game/scenes/LevelLayouts.h"
 #include "game/scenes/Machines.h"
 #include "game/scenes/SceneKit.h"
@@ -124,6 +126,7 @@ sw::Text& buildTimerPanel(sw::Scene& scene) {
 }  // namespace
 
 void GameplayScene::build(sw::Scene& scene) {
+    CreateAD::placeIn(scene);
     sw::GameObject& cam = scene.createObject("Main Camera");
     cam.setTag("MainCamera");
     auto& camera = cam.addComponent<sw::Camera>();
@@ -158,7 +161,9 @@ void GameplayScene::build(sw::Scene& scene) {
     // handlers run in the order their components were enabled, which is scene order.
     sw::Text& timeText = buildTimerPanel(scene);
     // The pedals, brake, steering and camera controls on the same canvas.
-    DrivingControls::build(scene, timeText.transform().parent()->parent()->gameObject(), &rig);
+    sw::GameObject& canvas = timeText.transform().parent()->parent()->gameObject();
+    sw::GameObject& driving = DrivingControls::build(scene, canvas, &rig);
+    HudBuilder::build(scene, canvas, driving);
 
     sw::GameObject& vehicles = scene.createObject("Vehicles");
     vehicles.addComponent<VehicleManager>();
