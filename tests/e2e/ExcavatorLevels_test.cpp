@@ -1,5 +1,6 @@
 // The excavator's levels played from the command line's entry point with the committed QA
-// scripts (tests/e2e/scripts), through the on-screen controls as a player plays them.
+// scripts (tests/e2e/scripts, also runnable by hand with --script), through the on-screen
+// controls as a player plays them.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ using nlohmann::json;
 namespace {
 
 std::string script(const char* name) {
-    std::filesystem::path p = std::filesystem::path(__FILE__).parent_path() / "scripts" / name;
+    std::filesystem::path p = std::filesystem::path(SITEWORK_TESTS_DIR) / "e2e" / "scripts" / name;
     std::ifstream in(p);
     EXPECT_TRUE(in) << p;
     std::stringstream s;

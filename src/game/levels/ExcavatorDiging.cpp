@@ -38,15 +38,21 @@ void ExcavatorDiging::start() {
 }
 
 void ExcavatorDiging::update() {
-    probe();
+    const bool inGround = probe();
     if (!ExcavatorToolsWorking::isShovelUp && shown(sand)) {
-        // A loaded bucket tipped: the sand pours out and is gone 2 s later.
+        // A loaded bucket tipped: the sand pours out and is gone 2 s after the tip began. One
+        // pour is scheduled once: more calls queued on every frame of the tip would go on
+        // firing for 2 s after it and empty the next load scooped in that time.
         show(particles, true);
-        invoke("StopParticles", kPourSeconds);
+        if (!isInvoking("StopParticles"))
+            invoke("StopParticles", kPourSeconds);
     }
+    // The bucket passes into the ground instead of resting on it: its colliders are triggers
+    // while it crosses the surface or is under it.
+    setToolTriggers(terrainContact_ || inGround);
 }
 
-void ExcavatorDiging::probe() {
+bool ExcavatorDiging::probe() {
     // Straight up from the bucket. The machine's own colliders and trigger volumes are not
     // ground: the first solid thing above decides.
     bool inGround = false;
@@ -69,6 +75,7 @@ void ExcavatorDiging::probe() {
     } else {
         isdigg = isGrounded = false;
     }
+    return inGround;
 }
 
 void ExcavatorDiging::onTriggerStay(sw::Collider& other) {
@@ -84,13 +91,17 @@ void ExcavatorDiging::onTriggerStay(sw::Collider& other) {
 }
 
 void ExcavatorDiging::onTriggerEnter(sw::Collider& other) {
-    if (other.gameObject().compareTag("terrain"))
+    if (other.gameObject().compareTag("terrain")) {
+        terrainContact_ = true;
         setToolTriggers(true);
+    }
 }
 
 void ExcavatorDiging::onTriggerExit(sw::Collider& other) {
+    // The terrain is a surface: the bucket's volume leaves it both when it comes back out and
+    // when it sinks wholly under it; the probe tells the two apart in update().
     if (other.gameObject().compareTag("terrain"))
-        setToolTriggers(false);
+        terrainContact_ = false;
 }
 
 void ExcavatorDiging::setToolTriggers(bool trigger) {

@@ -5,13 +5,13 @@
 //     meets is the terrain (tag "terrain"), the bucket is under the ground: isdigg is set and
 //     hitPoint is where the ground lies above it (the terrain digging stamps there), and a
 //     bucket tilted up (ExcavatorToolsWorking::isShovelUp) fills with sand;
-//   - a tipped bucket with sand in it pours (the particles show, and 2 s later the sand and the
-//     particles go);
+//   - a tipped bucket with sand in it pours (the particles show, and 2 s after the tip began
+//     the sand and the particles go);
 //   - a full bucket tipped over the truck's bed (a volume tagged "dumpertrigger") counts one
 //     excavator task, once per bucket however long it stays there; when the level's tasks are
 //     all done the level completes 3 s later;
-//   - inside the ground the bucket's box colliders become triggers, so it passes into the
-//     ground instead of resting on it.
+//   - while the bucket crosses the ground's surface or is under it, its box colliders are
+//     triggers, so it passes into the ground instead of resting on it.
 //
 // The bucket's children: 0 the pouring particles, 1 the parent of its box colliders, 2 the
 // sand shown in it. The trigger call-backs come from a trigger volume on the bucket object.
@@ -52,8 +52,10 @@ public:
     void LevelComplete();
 
 private:
-    void probe();
+    bool probe();  // true with the bucket under the ground
     void setToolTriggers(bool trigger);
+
+    bool terrainContact_ = false;  // the bucket's volume is crossing the ground's surface
 };
 
 }  // namespace game

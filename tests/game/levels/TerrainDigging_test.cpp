@@ -95,8 +95,8 @@ struct Digging : DrivingFixture {
         });
         run(1);
         renderer->prepare();
-        listener = data->addChangeListener(
-            [this](const sw::TerrainChange& c) { changes.push_back(c); });
+        listener =
+            data->addChangeListener([this](const sw::TerrainChange& c) { changes.push_back(c); });
     }
     void TearDown() override {
         data->removeChangeListener(listener);
@@ -123,10 +123,10 @@ TEST_F(Digging, AStampLowersEachSampleByItsAlphaTimesTheDepthInRowAndColumnOrder
     // Terrain 256 m over 64 cells: 4 m per sample. (64, 96) is column 16, row 24 -> region at
     // column 14, row 22.
     digg->stamp({64, 10, 96});
-    EXPECT_FLOAT_EQ(height(14 + 3, 22 + 0), 0.25f - 0.01f);   // alpha 1
+    EXPECT_FLOAT_EQ(height(14 + 3, 22 + 0), 0.25f - 0.01f);      // alpha 1
     EXPECT_NEAR(height(14 + 1, 22 + 2), 0.25f - 0.005f, 1e-4f);  // alpha 0.5 (8 bits)
-    EXPECT_FLOAT_EQ(height(14 + 0, 22 + 0), 0.25f);           // alpha 0
-    EXPECT_FLOAT_EQ(height(14 + 0, 22 + 3), 0.25f);           // the transposed spot stays
+    EXPECT_FLOAT_EQ(height(14 + 0, 22 + 0), 0.25f);              // alpha 0
+    EXPECT_FLOAT_EQ(height(14 + 0, 22 + 3), 0.25f);              // the transposed spot stays
     digg->stamp({64, 10, 96});
     EXPECT_FLOAT_EQ(height(17, 22), 0.25f - 0.02f);  // the crater deepens stamp by stamp
     EXPECT_EQ(digg->changedSamples(), 2);
