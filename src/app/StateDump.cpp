@@ -4,6 +4,7 @@
 
 #include "app/AdsDump.h"
 #include "app/DumperDump.h"
+#include "app/ExcavatorDump.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
@@ -71,6 +72,7 @@ json StateDump::capture(const std::vector<std::string>& log) {
         }
     }
     d["vehicle"] = vehicle;
+    ExcavatorDump::fill(d);
     DumperDump::addTo(d["tools"], scene);
     d["ui"] = activeUiPaths();
     d["ads"] = AdsDump::capture();

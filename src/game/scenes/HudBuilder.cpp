@@ -1,5 +1,7 @@
 #include "game/scenes/HudBuilder.h"
 
+#include <string>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/ui/Button.h"
@@ -21,6 +23,7 @@
 #include "game/monetisation/MissionOpen.h"
 #include "game/monetisation/PauseOpen.h"
 #include "game/scenes/HudWidgets.h"
+#include "game/tools/ExcavatorToolPanel.h"
 #include "game/vehicle/GameController.h"
 
 namespace game {
@@ -354,7 +357,8 @@ void buildHelpScreen(sw::Scene& scene, sw::GameObject& canvas, UIManager& ui,
     sw::Text& body = W::label(scene, help, "Text",
                               "车辆已停稳，驾驶按键已隐藏。\n"
                               "用作业摇杆操作挖掘机的机械臂或自卸车的车斗。\n"
-                              "点击右侧的切换按钮（电脑上按 Q）回到驾驶模式。",
+                              "点击右侧的切换按钮（电脑上按 Q）回到驾驶模式。\n" +
+                                  std::string(ExcavatorToolPanel::helpText()),
                               {0, -10}, {680, 250}, 28, HudLook::white, sw::TextAnchor::MiddleLeft);
     body.lineSpacing = 1.25f;
     body.resizeTextForBestFit = true;
@@ -483,6 +487,7 @@ UIManager& HudBuilder::build(sw::Scene& scene, sw::GameObject& canvas,
     sw::GameObject& dumperTool = group(scene, tools, "DumperTool");
     DumperToolPanel::build(dumperTool);
     sw::GameObject& excavatorTool = group(scene, tools, "ExcavatorTool");
+    ExcavatorToolPanel::build(excavatorTool);
     dumperTool.setActive(false);
     excavatorTool.setActive(false);
     tools.setActive(false);

@@ -10,8 +10,9 @@ const std::vector<LevelLayout>& levelLayouts() {
         const float truckW = 4.5f, truckL = 10.5f, excW = 7.0f, excL = 7.0f;
         // 1: from the gate up the road, one turn left onto the centre pad.
         l[0] = {1, {128, 58, 0}, false, {}, {{{108, 118, 270}, truckW, truckL}}, {}, {}};
-        // 2: the excavator from the huts to a zone by the sand pit.
-        l[1] = {2, {146, 92, 300}, false, {}, {{{108, 152, 300}, excW, excL}}, {}, {}};
+        // 2: the excavator from the huts to a zone by the sand pit, which lies ahead of it
+        // across the centre pad: a long straight crawl for the slow machine.
+        l[1] = {2, {146, 92, 328}, false, {}, {{{108, 152, 328}, excW, excL}}, {}, {}};
         // 3: excavator on flat ground at the pit's edge facing the sand, the truck waiting
         // beside it with its bed within the arm's reach.
         l[2] = {3, {107, 163, 270}, true, {109, 155.5f, 90}, {}, {}, {}};

@@ -117,6 +117,7 @@ TEST_F(MachineLayout, ExcavatorJointsStartInRangeAndReachIntoTheGroundAheadOfThe
     EXPECT_FALSE(bucket.child(2)->activeSelf());
 
     // Raising the boom lifts the stick's hinge.
+    boom.transform().setLocalEulerAngles({0, 0, 0});
     float stickHinge = stick.transform().position().y;
     boom.transform().setLocalEulerAngles({0, 0, 55});
     EXPECT_GT(stick.transform().position().y, stickHinge + 1.0f);
