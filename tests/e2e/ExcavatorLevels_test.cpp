@@ -66,6 +66,9 @@ TEST(ExcavatorLevels, LevelThreeDigsAtThePitAndLoadsThreeBucketsIntoTheTruck) {
         EXPECT_EQ(dug["tools"]["bucketSand"], true);
         EXPECT_EQ(dug["tools"]["isShovelUp"], true);
         EXPECT_EQ(dug["level"]["excavatorTasks"], bucket);
+        // The truck's heap has grown by 0.31 a side for each bucket tipped so far.
+        EXPECT_EQ(dug["tools"]["bedSand"], bucket > 0);
+        EXPECT_NEAR(dug["tools"]["bedSandScale"][1].get<float>(), 0.07f + 0.31f * bucket, 1e-3f);
         // Slewed round to the truck and tipped: counted once.
         EXPECT_GT(tipped["tools"]["base"].get<float>(), 240.0f);  // turned left, to the truck
         EXPECT_EQ(tipped["tools"]["isShovelUp"], false);
@@ -77,6 +80,7 @@ TEST(ExcavatorLevels, LevelThreeDigsAtThePitAndLoadsThreeBucketsIntoTheTruck) {
     EXPECT_EQ(end["timeScale"], 0.0);
     EXPECT_EQ(end["level"]["excavatorTasks"], 3);
     EXPECT_EQ(end["store"]["levelno"], 4);
+    EXPECT_NEAR(end["tools"]["bedSandScale"][0].get<float>(), 1.0f, 1e-3f);  // three fill it
     EXPECT_FALSE(logHas(d, "parked in"));
 }
 
