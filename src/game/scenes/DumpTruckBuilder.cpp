@@ -20,6 +20,7 @@
 #include "game/scenes/MachineTuning.h"
 #include "game/tools/DumpBedLinkage.h"
 #include "game/tools/DumperToolWorking.h"
+#include "game/tools/SandSpill.h"
 #include "game/tools/StonesLoad.h"
 #include "game/vehicle/CarController.h"
 #include "game/vehicle/CentreOfMass.h"
@@ -292,6 +293,15 @@ sw::GameObject& DumpTruckBuilder::build(sw::Scene& s, sw::GameObject* parent) {
     auto& load = bed.stones->addComponent<StonesLoad>();
     load.bed = bed.bed;
     load.releaseAngle = DumperToolWorking::kStonesFail;
+    auto& spill = root.addComponent<SandSpill>();
+    spill.sand = bed.sand;
+    spill.pour = bed.particles;
+    spill.pileMesh = sandHeapMesh(2.6f, 3.2f, 0.9f);
+    spill.pileMaterial = bed.sand->transform()
+                             .getChild(0)
+                             ->gameObject()
+                             .getComponent<sw::MeshRenderer>()
+                             ->sharedMaterial();
     auto& tasks = root.addComponent<DumperTruckTasks>();
     tasks.DumperSand = bed.sand;
     tasks.UperCollider = bed.upper;

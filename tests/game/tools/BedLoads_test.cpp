@@ -9,6 +9,7 @@
 #include "TruckScene.h"
 #include "engine/physics/RigidBody.h"
 #include "game/tools/DumpBedLinkage.h"
+#include "game/tools/SandSpill.h"
 
 using namespace game;
 using game::test::TruckScene;
@@ -89,4 +90,22 @@ TEST_F(Loads, TheRamReachesTheBedAndTheTailgateHangsPlumb) {
     bar.transform().setLocalEulerAngles({0, 180, 0});
     wait(2.0f);
     EXPECT_EQ(linkage->extension(), 0.0f);
+}
+
+TEST_F(Loads, PouredSandLiesInAPileBehindTheTail) {
+    loadLevel(2, 1);
+    auto* spill = truck->getComponent<SandSpill>();
+    ASSERT_NE(spill, nullptr);
+    EventManager::DumperSandScaleEvent.raise();
+    EventManager::fillUpDumperSandEvent.raise();  // a growing heap pours nothing
+    wait(1.0f);
+    EXPECT_EQ(spill->pile(), nullptr);
+    raiseTo(20.0f);
+    wait(2.0f);
+    ASSERT_NE(spill->pile(), nullptr);
+    EXPECT_NEAR(spill->poured(), 1.0f, 0.01f);
+    sw::Vector3 p = truck->transform().inverseTransformPoint(spill->pile()->transform().position());
+    EXPECT_NEAR(p.y, 0.0f, 0.05f);  // on the ground
+    EXPECT_LT(p.z, -4.0f);          // behind the tail
+    EXPECT_GT(spill->pile()->transform().localScale().x, 0.9f);
 }
