@@ -5,6 +5,7 @@
 #include "app/AdsDump.h"
 #include "app/DumperDump.h"
 #include "app/ExcavatorDump.h"
+#include "app/HudDump.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
@@ -76,6 +77,7 @@ json StateDump::capture(const std::vector<std::string>& log) {
     DumperDump::addTo(d["tools"], scene);
     d["ui"] = activeUiPaths();
     d["ads"] = AdsDump::capture();
+    d["hud"] = HudDump::capture();
     d["toasts"] = sw::Toasts::takeShown();
     d["log"] = log;
     return d;

@@ -93,13 +93,14 @@ void buildSound(sw::Scene& scene) {
     manager.clickSound = sw::SoundBank::click();
 }
 
-// The dashboard, left of the level clock (dial) and right of it (speed, gear, toggles).
+// The dashboard beside the level clock: the dial on its left, speed, gear and the toggles on
+// its right.
 void buildDashboard(sw::Scene& scene, sw::GameObject& canvas) {
     sw::GameObject& dash = group(scene, canvas, "Dashboard");
     auto& gui = dash.addComponent<GUIController>();
 
     sw::GameObject& dial = scene.createObject("Dial", &dash);
-    W::place(dial, kTop, {-225, -14}, {116, 116}, {0.5f, 1});
+    W::place(dial, kTop, {-155, -14}, {116, 116}, {0.5f, 1});
     auto& face = dial.addComponent<sw::Image>();
     face.sprite = sw::SpriteFactory::circle();
     face.color = HudLook::slate;
@@ -174,24 +175,24 @@ void buildDashboard(sw::Scene& scene, sw::GameObject& canvas) {
 
 void buildMoneyRow(sw::Scene& scene, sw::GameObject& canvas, Generic_UI_Controllers& controls) {
     sw::GameObject& money = scene.createObject("MoneyPanel", &canvas);
-    panel(money, kTopLeft, {110, -14}, {190, 56}, {0, 1});
-    iconImage(scene, money, "Coin", sw::SpriteFactory::coin(), {-66, 0}, {40, 40});
-    controls.moneytext = &W::label(scene, money, "MoneyText", "0", {22, 0}, {130, 48}, 30,
+    panel(money, kTopLeft, {110, -14}, {160, 56}, {0, 1});
+    iconImage(scene, money, "Coin", sw::SpriteFactory::coin(), {-52, 0}, {40, 40});
+    controls.moneytext = &W::label(scene, money, "MoneyText", "0", {22, 0}, {104, 48}, 30,
                                    HudLook::white, sw::TextAnchor::MiddleLeft);
 
     // The plain coin button: a free-coins video (the advert manager claims its click).
     sw::Button& add = W::iconButton(scene, canvas, "AddMoney", sw::SpriteFactory::coin(), kTopLeft,
-                                    {336, -42}, 56, {});
+                                    {302, -42}, 56, {});
     W::label(scene, add.gameObject(), "Plus", "+", {18, -16}, {24, 24}, 24, HudLook::yellow);
     controls.addMoney = &add.gameObject();
 
     // The countdown coin button: child 0 the label, child 1 the button.
     sw::GameObject& countdown = scene.createObject("AddCoins", &canvas);
     panel(countdown, kTopLeft, {110, -78}, {190, 46}, {0, 1});
-    W::label(scene, countdown, "Label", "", {34, 0}, {110, 40}, 22, HudLook::white,
+    W::label(scene, countdown, "Label", "", {46, 0}, {86, 40}, 22, HudLook::white,
              sw::TextAnchor::MiddleLeft);
     sw::Button& free =
-        W::textButton(scene, &countdown, "Button", "免费", {-52, 0}, {80, 38}, {}, HudLook::orange);
+        W::textButton(scene, &countdown, "Button", "免费", {-50, 0}, {80, 38}, {}, HudLook::orange);
     (void)free;
     controls.addCoins = &countdown;
 
