@@ -4,6 +4,7 @@
 
 #include "app/AdsDump.h"
 #include "app/ExcavatorDump.h"
+#include "app/HudDump.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
@@ -74,6 +75,7 @@ json StateDump::capture(const std::vector<std::string>& log) {
     ExcavatorDump::fill(d);
     d["ui"] = activeUiPaths();
     d["ads"] = AdsDump::capture();
+    d["hud"] = HudDump::capture();
     d["toasts"] = sw::Toasts::takeShown();
     d["log"] = log;
     return d;

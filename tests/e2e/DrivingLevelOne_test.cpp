@@ -15,7 +15,9 @@ namespace {
 
 // The route: up the gate road, a left turn onto the centre pad, into the zone, brake.
 const char* kLevelOneDrive = R"(# level 1: park the truck on the centre pad
-{"at": 0.5, "do": "dump"}
+{"at": 0.2, "do": "click", "path": "Canvas/ObjectiveDialoge/OK"}
+{"at": 0.4, "do": "click", "path": "Canvas/HowToPlayDialoge/Buttons"}
+{"at": 0.6, "do": "dump"}
 {"at": 1.0, "do": "press", "path": "Canvas/VehicleControls/Race"}
 {"at": 3.5, "do": "release", "path": "Canvas/VehicleControls/Race"}
 {"at": 9.4, "do": "press", "path": "Canvas/VehicleControls/SteerButtons/Left"}

@@ -164,7 +164,8 @@ sw::GameObject& DrivingControls::build(sw::Scene& scene, sw::GameObject& canvas,
     panel.cameraButton = &camButton;
 
     sw::GameObject& joystick = scene.createObject("OrbitJoystick", &canvas);
-    rect(joystick, {0, 0.5f}, {150, 80}, {200, 200});
+    // Right of the dashboard's axle buttons and above the steering.
+    rect(joystick, {0, 0.5f}, {430, 70}, {200, 200});
     joystick.addComponent<sw::Joystick>("Horizontal2", "Vertical2");
     joystick.setActive(false);
     panel.orbitJoystick = &joystick;

@@ -64,11 +64,11 @@ sw::Text& HudWidgets::label(sw::Scene& scene, sw::GameObject& parent, const std:
     return t;
 }
 
-sw::Button& HudWidgets::textButton(sw::Scene& scene, sw::GameObject& parent,
+sw::Button& HudWidgets::textButton(sw::Scene& scene, sw::GameObject* parent,
                                    const std::string& name, const std::string& caption,
                                    sw::Vector2 position, sw::Vector2 size,
                                    std::function<void()> onClick, sw::Color fill) {
-    sw::GameObject& o = scene.createObject(name, &parent);
+    sw::GameObject& o = scene.createObject(name, parent);
     place(o, {0.5f, 0.5f}, position, size);
     auto& image = o.addComponent<sw::Image>();
     image.sprite = sw::SpriteFactory::roundedPanel(18);
@@ -76,7 +76,8 @@ sw::Button& HudWidgets::textButton(sw::Scene& scene, sw::GameObject& parent,
     auto& b = o.addComponent<sw::Button>();
     b.normalColor = fill;
     b.pressedColor = HudLook::pressed;
-    b.onClick.addListener(std::move(onClick));
+    if (onClick)
+        b.onClick.addListener(std::move(onClick));
     sw::GameObject& t = scene.createObject("Text", &o);
     sw::RectTransform::of(t).stretchToParent();
     auto& tx = t.addComponent<sw::Text>();
@@ -101,7 +102,8 @@ sw::Button& HudWidgets::iconButton(sw::Scene& scene, sw::GameObject& parent,
     auto& b = o.addComponent<sw::Button>();
     b.normalColor = HudLook::slate;
     b.pressedColor = HudLook::yellow;
-    b.onClick.addListener(std::move(onClick));
+    if (onClick)
+        b.onClick.addListener(std::move(onClick));
     sw::GameObject& ring = scene.createObject("Ring", &o);
     sw::RectTransform::of(ring).stretchToParent();
     auto& r = ring.addComponent<sw::Image>();

@@ -29,7 +29,7 @@ struct HudLook {
     static constexpr sw::Color green = sw::Color::hex(0x3E9B4F);
     static constexpr sw::Color red = sw::Color::hex(0xC0392B);
     static constexpr sw::Color white = sw::Color::hex(0xF2F2EE);
-    static constexpr sw::Color dim = sw::Color(0.0f, 0.0f, 0.0f, 0.55f);
+    static constexpr sw::Color dim = sw::Color(0.0f, 0.0f, 0.0f, 0.6f);
 };
 
 class HudWidgets {
@@ -48,8 +48,9 @@ public:
                            const std::string& text, sw::Vector2 position, sw::Vector2 size,
                            int fontSize, sw::Color color = HudLook::white,
                            sw::TextAnchor alignment = sw::TextAnchor::MiddleCenter);
-    // A rounded button with a caption; `fill` is its colour at rest.
-    static sw::Button& textButton(sw::Scene& scene, sw::GameObject& parent, const std::string& name,
+    // A rounded button with a caption; `fill` is its colour at rest. A null parent makes a
+    // root object (a template's copy is parented by whoever instantiates it).
+    static sw::Button& textButton(sw::Scene& scene, sw::GameObject* parent, const std::string& name,
                                   const std::string& caption, sw::Vector2 position,
                                   sw::Vector2 size, std::function<void()> onClick,
                                   sw::Color fill = HudLook::slateLight);

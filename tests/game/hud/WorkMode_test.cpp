@@ -19,7 +19,7 @@ constexpr const char* kHelp = "Canvas/helpScreen";
 }  // namespace
 
 TEST_F(WorkMode, TheToolGroupHoldsOnePanelPerVehicleInVehicleOrder) {
-    sw::GameObject* tools = scene->find("Canvas")->child("VehicleToolControls");
+    sw::GameObject* tools = object("VehicleToolControls");
     ASSERT_NE(tools, nullptr);
     ASSERT_EQ(tools->transform().childCount(), 2);
     EXPECT_EQ(tools->child(0)->name(), "DumperTool");
