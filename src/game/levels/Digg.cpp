@@ -31,7 +31,7 @@ void Digg::start() {
     xRes = yRes = tData->heightmapResolution();
     saved.assign(tData->heights().begin(), tData->heights().end());
     if (!DiggTexture)
-        DiggTexture = TerrainBrush::makeTexture(9);
+        DiggTexture = TerrainBrush::makeTexture(kBrushSize);
     craterData = TerrainBrush::alphas(*DiggTexture);
     work_.resize(craterData.size());
     touched_ = {};

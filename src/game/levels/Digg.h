@@ -22,6 +22,9 @@ namespace game {
 
 class Digg : public sw::Component {
 public:
+    // Side of the crater brush made when the scene gives none: 11 samples, 5.5 m on the site,
+    // a little wider than the bucket so its sides show.
+    static constexpr int kBrushSize = 11;
     // Depth removed per frame at brush alpha 1, as a fraction of the terrain's height.
     float DepthofDigg = 0.00025f;
     sw::TexturePtr DiggTexture;  // the crater brush; its alpha is the strength

@@ -20,7 +20,7 @@ void TextureChanger::start() {
     yRes = xRes = tData->alphamapResolution();
     layers = tData->alphamapLayers();
     if (!tex)
-        tex = TerrainBrush::makeTexture(9, 0.45f);
+        tex = TerrainBrush::makeTexture(kBrushSize, 0.45f);
     craterData = TerrainBrush::alphas(*tex);
     saved.assign(tData->alphamaps().begin(), tData->alphamaps().end());
     work_.resize(craterData.size() * size_t(layers));

@@ -20,6 +20,9 @@ namespace game {
 
 class TextureChanger : public sw::Component {
 public:
+    // Side of the paint brush made when the scene gives none: 13 cells, 6.5 m on the site, so
+    // the dug earth shows round the crater's rim.
+    static constexpr int kBrushSize = 13;
     // The layer the crater takes on (the scene's dug earth).
     static constexpr int kDugLayer = 1;
 

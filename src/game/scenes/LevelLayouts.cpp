@@ -46,8 +46,8 @@ const std::vector<LevelLayout>& levelLayouts() {
                  {147.2f, 93, 0},
                  {152.8f, 93, 0},
                  {150, 106.2f, 90}}};
-        // 10: the excavator up the ramp onto the platform.
-        l[9] = {10, {136, 124, 90}, false, {}, {{{177, 132, 90}, excW, excL}}, {}, {}};
+        // 10: the excavator up the ramp onto the platform, the zone on the ramp's line.
+        l[9] = {10, {136, 124, 90}, false, {}, {{{177, 124, 90}, excW, excL}}, {}, {}};
         return l;
     }();
     return layouts;
