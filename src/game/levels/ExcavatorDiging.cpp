@@ -35,6 +35,13 @@ void ExcavatorDiging::start() {
         sand = &t.getChild(2)->gameObject();
     }
     fillingSand = false;
+    // The box colliders on the children of toolColliders, found once.
+    toolBoxes_.clear();
+    if (sw::GameObject* tools = toolColliders.get())
+        for (sw::Transform* child : tools->transform().children())
+            for (auto* box : child->gameObject().getComponents<sw::BoxCollider>())
+                toolBoxes_.emplace_back(box);
+    toolTriggers_ = false;
 }
 
 void ExcavatorDiging::update() {
@@ -105,13 +112,12 @@ void ExcavatorDiging::onTriggerExit(sw::Collider& other) {
 }
 
 void ExcavatorDiging::setToolTriggers(bool trigger) {
-    sw::GameObject* tools = toolColliders.get();
-    if (!tools)
+    if (trigger == toolTriggers_)
         return;
-    for (sw::Transform* child : tools->transform().children())
-        for (auto* box : child->gameObject().getComponents<sw::BoxCollider>())
-            if (box->isTrigger() != trigger)
-                box->setIsTrigger(trigger);
+    toolTriggers_ = trigger;
+    for (const sw::Ref<sw::BoxCollider>& ref : toolBoxes_)
+        if (sw::BoxCollider* box = ref.get())
+            box->setIsTrigger(trigger);
 }
 
 void ExcavatorDiging::StopParticles() {

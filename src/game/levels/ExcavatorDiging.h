@@ -16,9 +16,12 @@
 // The bucket's children: 0 the pouring particles, 1 the parent of its box colliders, 2 the
 // sand shown in it. The trigger call-backs come from a trigger volume on the bucket object.
 
+#include <vector>
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Vector.h"
+
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsTypes.h"
 
 namespace game {
@@ -56,6 +59,8 @@ private:
     void setToolTriggers(bool trigger);
 
     bool terrainContact_ = false;  // the bucket's volume is crossing the ground's surface
+    std::vector<sw::Ref<sw::BoxCollider>> toolBoxes_;  // the bucket's box colliders
+    bool toolTriggers_ = false;                        // they are triggers now
 };
 
 }  // namespace game

@@ -20,12 +20,17 @@ float ExcavatorToolsWorking::jointAngle(const sw::GameObject& joint) {
 
 void ExcavatorToolsWorking::moveClamped(sw::GameObject* joint, float speed, float dt, float a,
                                         float max) {
-    if (!joint || a == 0.0f)
+    if (!joint)
         return;
     // Clamped on the reported [0, 360) angle, so a joint found at 350 (-10) snaps to the
-    // nearer bound as computed there: the upper one.
-    float angle = sw::Mathf::Clamp(jointAngle(*joint) + speed * dt * a, 0.0f, max);
-    joint->transform().setLocalEulerAngles({0.0f, 0.0f, angle});
+    // nearer bound as computed there: the upper one. A joint that stays where it is is not
+    // written, so its colliders are not moved for nothing.
+    const sw::Transform& t = joint->transform();
+    float now = jointAngle(*joint);
+    float angle = sw::Mathf::Clamp(now + speed * dt * a, 0.0f, max);
+    sw::Vector3 e = t.localEulerAngles();
+    if (angle != now || e.x != 0.0f || e.y != 0.0f)
+        joint->transform().setLocalEulerAngles({0.0f, 0.0f, angle});
 }
 
 void ExcavatorToolsWorking::update() {

@@ -146,8 +146,10 @@ TEST_F(Digging, EveryFrameOfDiggingStampsAndNothingIsTouchedWhileNotDigging) {
     ASSERT_EQ(changes.size(), 6u);
     const int w = digg->DiggTexture->width();
     for (const sw::TerrainChange& c : changes) {
-        EXPECT_EQ(c.width, w);
-        EXPECT_EQ(c.height, w);
+        bool heights = c.kind == sw::TerrainChange::Kind::Heights;
+        int side = heights ? w : paint->tex->width();
+        EXPECT_EQ(c.width, side);
+        EXPECT_EQ(c.height, side);
     }
     EXPECT_NEAR(height(25, 25), 0.25f - 3 * digg->DepthofDigg, 1e-6f);
 }

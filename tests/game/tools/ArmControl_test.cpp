@@ -115,6 +115,14 @@ TEST_F(ArmControl, AJointFoundOutsideItsRangeSnapsToTheBoundOnTheReportedAngle) 
     set(arm->bigArm, 350.0f);  // -10
     hold("Vertical1", 1.0f, 0.02f);
     EXPECT_NEAR(angle(arm->bigArm), 55.0f, 0.01f);
+    // Without a deflection too, and a joint tilted off its own z is set back to it.
+    set(arm->smallArm, 200.0f);
+    arm->scoopTool.get()->transform().setLocalEulerAngles({10, 0, 30});
+    engine.runFrames(1, 0.02f);
+    EXPECT_NEAR(angle(arm->smallArm), 118.0f, 0.01f);
+    sw::Vector3 e = arm->scoopTool.get()->transform().localEulerAngles();
+    EXPECT_NEAR(e.x, 0.0f, 0.01f);
+    EXPECT_NEAR(e.z, 30.0f, 0.01f);
 }
 
 TEST_F(ArmControl, TheBaseSlewsRightForPositiveDeflectionWithoutLimit) {
