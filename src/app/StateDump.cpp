@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "app/AdsDump.h"
+#include "app/DumperDump.h"
+#include "app/ExcavatorDump.h"
 #include "app/HudDump.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -73,6 +75,8 @@ json StateDump::capture(const std::vector<std::string>& log) {
         }
     }
     d["vehicle"] = vehicle;
+    ExcavatorDump::fill(d);
+    DumperDump::addTo(d["tools"], scene);
     d["ui"] = activeUiPaths();
     d["ads"] = AdsDump::capture();
     d["hud"] = HudDump::capture();

@@ -29,7 +29,6 @@
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/SiteBuilder.h"
 #include "game/scenes/SiteLayout.h"
-#include "game/vehicle/ParkingStandIn.h"
 #include "game/vehicle/VehicleManager.h"
 
 namespace game {
@@ -178,8 +177,6 @@ void GameplayScene::build(sw::Scene& scene) {
     // The truck is on site from the start (in the loading levels it waits to be loaded while
     // the excavator is driven); the excavator appears when a level makes it active.
     vehicles.child(1)->setActive(false);
-    // The truck's parking levels complete through this until the truck's task component lands.
-    vehicles.child(0)->addComponent<ParkingStandIn>();
     FreeModeExtras::build(scene);
 
     sw::GameObject& lm = scene.createObject("LevelManager");

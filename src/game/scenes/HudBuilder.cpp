@@ -1,5 +1,7 @@
 #include "game/scenes/HudBuilder.h"
 
+#include <string>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/ui/Button.h"
@@ -9,6 +11,7 @@
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventManager.h"
+#include "game/hud/DumperToolPanel.h"
 #include "game/hud/GUIController.h"
 #include "game/hud/GearLever.h"
 #include "game/hud/Generic_UI_Controllers.h"
@@ -20,6 +23,7 @@
 #include "game/monetisation/MissionOpen.h"
 #include "game/monetisation/PauseOpen.h"
 #include "game/scenes/HudWidgets.h"
+#include "game/tools/ExcavatorToolPanel.h"
 #include "game/vehicle/GameController.h"
 
 namespace game {
@@ -356,7 +360,8 @@ void buildHelpScreen(sw::Scene& scene, sw::GameObject& canvas, UIManager& ui,
     sw::Text& body = W::label(scene, help, "Text",
                               "车辆已停稳，驾驶按键已隐藏。\n"
                               "用作业摇杆操作挖掘机的机械臂或自卸车的车斗。\n"
-                              "点击右侧的切换按钮（电脑上按 T）回到驾驶模式。",
+                              "点击右侧的切换按钮（电脑上按 T）回到驾驶模式。\n" +
+                                  std::string(ExcavatorToolPanel::helpText()),
                               {0, -10}, {680, 250}, 28, HudLook::white, sw::TextAnchor::MiddleLeft);
     body.lineSpacing = 1.25f;
     body.resizeTextForBestFit = true;
@@ -483,7 +488,9 @@ UIManager& HudBuilder::build(sw::Scene& scene, sw::GameObject& canvas,
     // Work mode's panels; each tool's builder fills its container.
     sw::GameObject& tools = group(scene, canvas, "VehicleToolControls");
     sw::GameObject& dumperTool = group(scene, tools, "DumperTool");
+    DumperToolPanel::build(dumperTool);
     sw::GameObject& excavatorTool = group(scene, tools, "ExcavatorTool");
+    ExcavatorToolPanel::build(excavatorTool);
     dumperTool.setActive(false);
     excavatorTool.setActive(false);
     tools.setActive(false);

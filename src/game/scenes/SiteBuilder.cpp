@@ -14,6 +14,7 @@
 #include "game/scenes/SiteBoundary.h"
 #include "game/scenes/SiteLayout.h"
 #include "game/scenes/SiteTerrain.h"
+#include "game/tools/WaterMovement.h"
 
 namespace game {
 namespace {
@@ -213,6 +214,7 @@ void buildPond(sw::Scene& scene, sw::GameObject& parent) {
                                         sw::MeshFactory::plane(2.4f * p.radius, 2.4f * p.radius, 8),
                                         water, {p.x, surface, p.z});
     w.getComponent<sw::MeshRenderer>()->castShadows = false;
+    w.addComponent<WaterMovement>().water = water;
     // The hazard: a trigger just under the surface, so a machine that drives in touches it.
     sw::GameObject& vol = scene.createObject("WaterVolume", &parent);
     vol.setTag("water");

@@ -173,15 +173,16 @@ std::shared_ptr<sw::TerrainData> SiteTerrain::generate() {
                     w[SiteLayout::kConcrete] = 1.0f;
                 }
             }
-            // The sand pit shows loose earth inside its rim.
+            // The sand pit shows pale loose sand and gravel inside its rim, so the dark dug
+            // earth of a fresh crater stands out in it.
             float dp = std::hypot(x - SiteLayout::sandPit.x, z - SiteLayout::sandPit.z);
             if (dp < SiteLayout::sandPit.radius + 1.5f) {
                 float t = 1.0f - smoothstep(SiteLayout::sandPit.radius - 1.0f,
                                             SiteLayout::sandPit.radius + 1.5f, dp);
                 for (float& v : w)
                     v *= 1.0f - t;
-                w[SiteLayout::kDugEarth] += t * 0.7f;
-                w[SiteLayout::kGravel] += t * 0.3f;
+                w[SiteLayout::kDugEarth] += t * 0.25f;
+                w[SiteLayout::kGravel] += t * 0.75f;
             }
             float* cell = &splat[(static_cast<size_t>(row) * a + col) * L];
             for (int l = 0; l < L; ++l)

@@ -91,11 +91,12 @@ TEST_F(MachineLayout, TruckBedTipsUpAboutItsXAxisAndCarriesItsLoadObjects) {
     EXPECT_GT(at(bed, "BedFront").transform().position().y, frontAtRest + 2.0f);
 
     sw::GameObject& bar = at(*truck, "dumperBackBar");
-    float rodAtRest = at(bar, "RamRod").transform().position().y;
+    // The ram's innermost stage, retracted: half a stage length out along the bar.
+    float rodAtRest = at(bar, "RamStage2").transform().position().y;
     e = bar.transform().localEulerAngles();
     bar.transform().setLocalEulerAngles({90, e.y, 0});
     EXPECT_NEAR(bar.transform().localEulerAngles().x, 90.0f, 0.5f);
-    EXPECT_GT(at(bar, "RamRod").transform().position().y, rodAtRest + 1.5f);
+    EXPECT_GT(at(bar, "RamStage2").transform().position().y, rodAtRest + 0.7f);
 }
 
 TEST_F(MachineLayout, ExcavatorJointsStartInRangeAndReachIntoTheGroundAheadOfTheTracks) {
@@ -121,6 +122,7 @@ TEST_F(MachineLayout, ExcavatorJointsStartInRangeAndReachIntoTheGroundAheadOfThe
     EXPECT_FALSE(bucket.child(2)->activeSelf());
 
     // Raising the boom lifts the stick's hinge.
+    boom.transform().setLocalEulerAngles({0, 0, 0});
     float stickHinge = stick.transform().position().y;
     boom.transform().setLocalEulerAngles({0, 0, 55});
     EXPECT_GT(stick.transform().position().y, stickHinge + 1.0f);
