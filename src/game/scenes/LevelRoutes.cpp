@@ -13,20 +13,20 @@ const std::vector<RoutePoint>& levelRoute(int level) {
         {{146, 92}, {144, 100}, {112, 140}, {108, 152}},
         // 3: the excavator digs where it stands.
         {},
-        // 4: north of the frame building, along the north side to the dumping area.
-        {{109, 150}, {111, 172}, {150, 172}, {169, 170}},
+        // 4: from the pit's east rim straight east along the north side to the dumping area.
+        {{110, 170}, {140, 170}, {169, 170}},
         // 5: up the gate road, east to the ramp and up it onto the platform.
         {{128, 58}, {128, 100}, {142, 124}, {150, 124}, {166, 124}, {178, 124}},
         // 6: south through the stone yard, between the material stacks.
         {{83, 118}, {84, 80}},
         // 7: the excavator loads where it stands.
         {},
-        // 8: from the stone yard east, north past the ramp's foot, to the dumping area.
-        {{92, 104}, {145, 100}, {145, 150}, {169, 162}},
+        // 8: from the stone yard diagonally across the centre pad to the dumping area.
+        {{92, 104}, {130, 132.5f}, {168, 161}},
         // 9: east of the gate road, then north into the zone between the barriers.
         {{128, 86}, {150, 86}, {150, 100}},
         // 10: the excavator up the ramp onto the platform.
-        {{136, 124}, {150, 124}, {166, 124}, {177, 132}},
+        {{136, 124}, {150, 124}, {166, 124}, {177, 124}},
     }};
     assert(level >= 1 && level <= 10);
     static const std::vector<RoutePoint> none;
