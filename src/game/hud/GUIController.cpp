@@ -32,9 +32,7 @@ bool alive(const sw::Ref<sw::GameObject>& o) {
 }  // namespace
 
 std::array<std::string, 22> GUIController::defaultGears() {
-    std::array<std::string, 22> g;
-    g[0] = "R";
-    g[1] = "N";
+    std::array<std::string, 22> g{"R", "N"};
     for (int k = 2; k < 22; ++k)
         g[k] = std::to_string(k - 1);
     return g;

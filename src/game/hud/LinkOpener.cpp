@@ -1,8 +1,7 @@
 #include "game/hud/LinkOpener.h"
 
-#include <SDL.h>
-
 #include "engine/core/Log.h"
+#include "engine/platform/BrowserLauncher.h"
 
 namespace game {
 
@@ -13,36 +12,16 @@ LinkOpener::Opener& current() {
     return opener;
 }
 
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size())
-        return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char c = s[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i])
-            return false;
-    }
-    return true;
+// One launcher for the run: it reaps the helper it started before starting another.
+sw::BrowserLauncher& launcher() {
+    static sw::BrowserLauncher l;
+    return l;
 }
 
 }  // namespace
 
 bool LinkOpener::isWebAddress(std::string_view url) {
-    std::string_view rest;
-    if (startsWithNoCase(url, "https://"))
-        rest = url.substr(8);
-    else if (startsWithNoCase(url, "http://"))
-        rest = url.substr(7);
-    else
-        return false;
-    // A host must follow the scheme.
-    if (rest.empty() || rest.front() == '/')
-        return false;
-    for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7F)
-            return false;
-    return true;
+    return sw::BrowserLauncher::isSafeUrl(url);
 }
 
 bool LinkOpener::open(const std::string& url) {
@@ -52,8 +31,8 @@ bool LinkOpener::open(const std::string& url) {
     }
     if (const Opener& opener = current())
         return opener(url);
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        sw::Log::warning("OpenOtherLink: the system could not open the address: ", SDL_GetError());
+    if (!launcher().open(url)) {
+        sw::Log::warning("OpenOtherLink: ", launcher().error());
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "game/hud/UIManager.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -235,6 +236,7 @@ void UIManager::GamePause(bool ispause) {
 int UIManager::payFirstCompletion(int level) {
     // Read word by word: a missing or foreign word counts as paid, and the list is written
     // back with exactly ten words.
+    assert(level >= 1 && level <= static_cast<int>(GameCompleteMoney.size()));
     const std::string saved = sw::Store::readText(isFristComplete, "");
     std::vector<bool> due = SaveFormats::parseFlags(saved, GameCompleteMoney.size());
     int paid = 0;

@@ -104,6 +104,18 @@ int AdsManager::freeCoinsToday() {
     return sw::Store::readInt(addMoneyByGG, 0);
 }
 
+void AdsManager::resetClassState() {
+    ggType = 0;
+    moreType = 1;
+    isGGShow = true;
+    SignOpeningCount = 0;
+    ShopOpeningCount = 0;
+    MissionOpeningCount = 0;
+    PasuedOpeningCount = 0;
+    GameEndOpeningCount = 0;
+    LevelPanelOpeningCount = -1;
+}
+
 void AdsManager::awake() {
     if (_instance.live() && _instance.get() != this) {
         // Only CreateAD makes the advert object, and only once: a second manager would ask the
@@ -147,18 +159,21 @@ void AdsManager::onDestroy() {
 }
 
 void AdsManager::update() {
+    // One look at the store and the clock per frame, shared by every slot.
+    const bool offered = freeCoinsOffered();
+    const int64_t remaining = FreeCoinsTime - now();
     for (size_t i = 0; i < addMoneyGG1.size(); ++i)
         if (sw::GameObject* entry = addMoneyGG1[i].live()) {
             if (sw::GameObject* b = entry->child(1))
                 if (auto* button = b->getComponent<sw::Button>())
                     claimButton(*button, i);
-            updateCountdownButton(*entry);
+            updateCountdownButton(*entry, offered, remaining);
         }
     for (size_t i = 0; i < addMoneyGG2.size(); ++i)
         if (sw::GameObject* entry = addMoneyGG2[i].live()) {
             if (auto* button = entry->getComponent<sw::Button>())
                 claimButton(*button, addMoneyGG1.size() + i);
-            updateCoinButton(*entry);
+            updateCoinButton(*entry, offered, remaining);
         }
     if (sw::Time::frameCount() % 30 == 0) {
         const std::string text = std::to_string(money());
@@ -184,12 +199,11 @@ bool AdsManager::freeCoinsOffered() const {
     return offersFreeCoins(ggType) && freeCoinsToday() < kFreeCoinsPerDay;
 }
 
-void AdsManager::updateCountdownButton(sw::GameObject& entry) {
-    if (!freeCoinsOffered()) {
+void AdsManager::updateCountdownButton(sw::GameObject& entry, bool offered, int64_t remaining) {
+    if (!offered) {
         entry.setActive(false);
         return;
     }
-    const int64_t remaining = FreeCoinsTime - now();
     _timerRemainingHours = static_cast<int>((remaining / kTicksPerHour) % 24);
     _timerRemainingMinutes = static_cast<int>((remaining / kTicksPerMinute) % 60);
     _timerRemainingSeconds = static_cast<int>((remaining / SaveFormats::kTicksPerSecond) % 60);
@@ -217,12 +231,12 @@ void AdsManager::updateCountdownButton(sw::GameObject& entry) {
     }
 }
 
-void AdsManager::updateCoinButton(sw::GameObject& entry) {
-    if (!freeCoinsOffered()) {
+void AdsManager::updateCoinButton(sw::GameObject& entry, bool offered, int64_t remaining) {
+    if (!offered) {
         entry.setActive(false);
         return;
     }
-    const bool ready = FreeCoinsTime - now() <= 0;
+    const bool ready = remaining <= 0;
     if (auto* button = entry.getComponent<sw::Button>())
         button->setInteractable(ready);
     if (auto* animator = entry.getComponent<sw::Animator>())

@@ -14,6 +14,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/SaveKeys.h"
 #include "game/monetisation/CreateAD.h"
+#include "game/monetisation/FreeCoinsButton.h"
 #include "game/scenes/GameplayScene.h"
 
 namespace game {
@@ -87,6 +88,7 @@ void MenuScenes::buildMainMenu(sw::Scene& scene) {
     sw::GameObject& root = canvas(scene);
     label(scene, root, "Title", "工地卡车", {0, 160}, {800, 120}, 72);
     button(scene, root, "Play", "开始游戏", {0, -40}, {320, 96}, [] { load(1); });
+    FreeCoinsButton::build(scene, root, "FreeCoins", {1, 1}, {-110, -80});
 }
 
 void MenuScenes::buildModeSelection(sw::Scene& scene) {

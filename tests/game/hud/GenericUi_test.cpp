@@ -264,7 +264,8 @@ TEST(LinkOpener, OnlyWebAddressesReachThePlatform) {
         bool opened;
     } cases[] = {
         {"https://example.org/games", true},
-        {"HTTP://example.org", true},
+        {"HTTP://example.org", false},
+        {"https://example.org/\"x", false},
         {"http://example.org/a?b=c&d=e", true},
         {"file:///etc/passwd", false},
         {"--help", false},

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/platform/HostActivity.h"
@@ -16,10 +17,16 @@
 #include "engine/platform/Toasts.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/Store.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/core/SaveFormats.h"
 #include "game/levels/LevelManager.h"
 #include "game/monetisation/AdsManager.h"
+#include "game/monetisation/AdsSlot.h"
 #include "game/monetisation/CreateAD.h"
+#include "game/monetisation/FreeCoinsButton.h"
 
 namespace adstest {
 
@@ -46,15 +53,7 @@ private:
 // Puts every class-wide value of the advert code back to its program-start value.
 inline void resetClassState() {
     using game::AdsManager;
-    AdsManager::ggType = 0;
-    AdsManager::moreType = 1;
-    AdsManager::isGGShow = true;
-    AdsManager::SignOpeningCount = 0;
-    AdsManager::ShopOpeningCount = 0;
-    AdsManager::MissionOpeningCount = 0;
-    AdsManager::PasuedOpeningCount = 0;
-    AdsManager::GameEndOpeningCount = 0;
-    AdsManager::LevelPanelOpeningCount = -1;
+    AdsManager::resetClassState();
     AdsManager::clock = nullptr;
     sw::HostActivity::setStaticInt("ggtp", 0);
     sw::HostActivity::setStaticInt("skinID", 0);
@@ -104,6 +103,39 @@ struct AdsFixture : ::testing::Test {
         engine->frame(1.0f / 60.0f);
     }
     game::AdsManager& ads() { return *game::AdsManager::instance(); }
+
+    // A scene with the menu's free-coins button (countdown slot 0, money read-out 0) and a plain
+    // coin button (slot 0 of the plain buttons), all lent through AdsSlot.
+    void startWithCoinButtons() {
+        startGame([](sw::Scene& s) {
+            sw::GameObject& canvas = s.createObject("Canvas");
+            canvas.addComponent<sw::RectTransform>();
+            canvas.addComponent<sw::Canvas>();
+            game::FreeCoinsButton::build(s, canvas, "FreeCoins", {1, 1}, {-110, -80});
+            sw::GameObject& plain = s.createObject("PlainCoins", &canvas);
+            plain.addComponent<sw::RectTransform>();
+            plain.addComponent<sw::Button>();
+            plain.addComponent<sw::Animator>();
+            plain.addComponent<game::AdsSlot>(game::AdsSlot::Kind::CoinButton, 0);
+        });
+    }
+    sw::GameObject& countdown() { return *find("Canvas/FreeCoins"); }
+    sw::GameObject& plain() { return *find("Canvas/PlainCoins"); }
+    std::string countdownText() { return countdown().child(0)->getComponent<sw::Text>()->text; }
+    sw::Button& countdownButton() { return *countdown().child(1)->getComponent<sw::Button>(); }
+    bool countdownAnimating() {
+        return countdown().child(1)->getComponent<sw::Animator>()->enabled();
+    }
+    // Objects by path, active or not.
+    sw::GameObject* find(const std::string& path) {
+        sw::Scene& s = *engine->scenes().activeScene();
+        const size_t slash = path.find('/');
+        for (sw::GameObject* root : s.rootObjects())
+            if (root->name() == path.substr(0, slash))
+                return slash == std::string::npos ? root : root->child(path.substr(slash + 1));
+        return nullptr;
+    }
+    void frame() { engine->frame(1.0f / 60.0f); }
     void runSeconds(float s) {
         engine->runFrames(static_cast<int>(s * 60.0f + 0.5f), 1.0f / 60.0f);
     }
