@@ -128,7 +128,7 @@ struct ExcavatorTuning {
     static constexpr float bucketWidth = 1.0f;
     static constexpr float boomStart = 50.0f;
     static constexpr float stickStart = 70.0f;
-    static constexpr float bucketStart = 20.0f;
+    static constexpr float bucketStart = 30.0f;
 };
 
 // Layer of the minimap markers, drawn only by the minimap's camera.
