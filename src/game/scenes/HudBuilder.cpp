@@ -141,11 +141,11 @@ void buildDashboard(sw::Scene& scene, sw::GameObject& canvas) {
     gui.rpmNeedle = &needle;
 
     sw::GameObject& readout = scene.createObject("Readout", &dash);
-    panel(readout, kTop, {200, -14}, {170, 72}, {0.5f, 1});
-    gui.speedUI = &W::label(scene, readout, "Speed", "0", {-30, 0}, {96, 60}, 44, HudLook::white,
+    panel(readout, kTop, {170, -14}, {150, 72}, {0.5f, 1});
+    gui.speedUI = &W::label(scene, readout, "Speed", "0", {-24, 0}, {84, 60}, 44, HudLook::white,
                             sw::TextAnchor::MiddleRight);
     sw::GameObject& gearBadge = scene.createObject("Gear", &readout);
-    W::place(gearBadge, {0.5f, 0.5f}, {50, 15}, {44, 30});
+    W::place(gearBadge, {0.5f, 0.5f}, {44, 15}, {44, 30});
     auto& badge = gearBadge.addComponent<sw::Image>();
     badge.sprite = sw::SpriteFactory::roundedPanel(8);
     badge.type = sw::Image::Type::Sliced;
@@ -153,16 +153,18 @@ void buildDashboard(sw::Scene& scene, sw::GameObject& canvas) {
     badge.raycastTarget = false;
     gui.gearUI = &W::label(scene, gearBadge, "Text", "N", {}, {44, 30}, 22, HudLook::slate);
     gui.unitUI =
-        &W::label(scene, readout, "Unit", "km/h", {50, -19}, {64, 24}, 18, HudLook::yellow);
+        &W::label(scene, readout, "Unit", "km/h", {44, -19}, {60, 24}, 18, HudLook::yellow);
 
-    sw::Button& abs = W::textButton(scene, &dash, "Abs", "ABS", {0, 0}, {82, 36},
+    sw::Button& abs = W::textButton(scene, &dash, "Abs", "ABS", {0, 0}, {74, 36},
                                     [&gui] { gui.ToggleAbs(true); });
-    W::place(abs.gameObject(), kTop, {157, -94}, {82, 36}, {0.5f, 1});
+    W::place(abs.gameObject(), kTop, {132, -94}, {74, 36}, {0.5f, 1});
     gui.absUI = abs.gameObject().child(0)->getComponent<sw::Text>();
-    sw::Button& awd = W::textButton(scene, &dash, "Awd", "AWD", {0, 0}, {82, 36},
+    sw::Button& awd = W::textButton(scene, &dash, "Awd", "AWD", {0, 0}, {74, 36},
                                     [&gui] { gui.ToggleAwd(true); });
-    W::place(awd.gameObject(), kTop, {243, -94}, {82, 36}, {0.5f, 1});
+    W::place(awd.gameObject(), kTop, {208, -94}, {74, 36}, {0.5f, 1});
     gui.awdUI = awd.gameObject().child(0)->getComponent<sw::Text>();
+    for (sw::Text* label : {gui.absUI.get(), gui.awdUI.get()})
+        label->fontSize = label->resizeTextMaxSize = 22;
 
     // The axle buttons are copies of this: one column on the left under the money row.
     gui.canvas = &dash;

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/hud/GearLever.h"
 
 using namespace game;
 
@@ -330,4 +331,24 @@ TEST_F(Hud, TheDialogsDrawOverEverythingElseOnTheCanvas) {
               (std::vector<std::string>{"ObjectiveDialoge", "HowToPlayDialoge", "helpScreen",
                                         "PauseDialoge", "GameCompleteDialoge", "GameFailDialoge",
                                         "TimeUpDialoge", "RateUsDialoge"}));
+}
+
+TEST_F(Hud, TheHandBrakeHoldsTheBrakesAndTheGearLeverShiftsTheGearbox) {
+    EventManager::VehicleTransmitionTypeEvent.raise(eVehicleTransmitionType::Automatic);
+    int finger = sw::Input::pointerDown(centreOf("Canvas/VehicleControls/HandBrakeButton"));
+    frame();
+    EXPECT_TRUE(truck->inputs.BreakPress);
+    sw::Input::pointerUp(finger);
+    frame();
+    EXPECT_FALSE(truck->inputs.BreakPress);
+
+    EventManager::VehicleTransmitionTypeEvent.raise(eVehicleTransmitionType::Manual);
+    truck->transmission.isShifting = false;
+    truck->transmission.isDisabled = false;
+    truck->transmission.gear = 3;
+    ui->gearBox.get()->getComponent<GearLever>()->ShiftUp();
+    EXPECT_EQ(truck->transmission.gear, 4);
+    ui->gearBox.get()->getComponent<GearLever>()->ShiftDown();
+    ui->gearBox.get()->getComponent<GearLever>()->ShiftDown();
+    EXPECT_EQ(truck->transmission.gear, 2);
 }
