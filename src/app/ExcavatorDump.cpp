@@ -45,8 +45,9 @@ void ExcavatorDump::fill(json& d) {
         const sw::Transform& t = base->transform();
         const sw::Transform& upper = t.childCount() > 0 ? *t.getChild(0) : t;
         sw::Vector3 f = vehicle->transform().inverseTransformDirection(upper.forward());
-        float deg = std::atan2(f.x, f.z) * 57.2957795f;
-        tools["base"] = deg < 0.0f ? deg + 360.0f : deg;
+        // To a thousandth of a degree, so a base at rest reads 0 rather than 359.99999.
+        double deg = std::round(std::atan2(f.x, f.z) * 57295.7795) / 1000.0;
+        tools["base"] = deg < 0.0 ? deg + 360.0 : (deg >= 360.0 ? 0.0 : deg);
     }
     tools["boom"] = angle(arm->bigArm);
     tools["stick"] = angle(arm->smallArm);

@@ -229,9 +229,12 @@ UpperParts buildUpper(sw::Scene& s, sw::GameObject& root, bool physical) {
     MachineParts::box(s, upper, "Deck", {2.9f, 0.25f, 3.7f}, {0, 0.2f, -0.6f}, C::trim, false);
     MachineParts::box(s, upper, "House", {2.8f, 0.9f, 2.4f}, {0.25f, 0.75f, -0.9f}, C::yellow,
                       false);
+    // The counterweight in the machine's paint over a dark base, its back rounded.
     MachineParts::part(s, upper, "Counterweight",
-                       sw::MeshFactory::roundedBox({2.9f, 1.05f, 0.8f}, 0.3f, 5),
-                       MachineParts::paint(C::trim), {0, 0.75f, -2.25f});
+                       sw::MeshFactory::roundedBox({2.9f, 0.85f, 0.8f}, 0.2f, 4),
+                       MachineParts::paint(C::yellow), {0, 0.85f, -2.25f});
+    MachineParts::box(s, upper, "CounterweightBase", {2.92f, 0.22f, 0.82f}, {0, 0.33f, -2.25f},
+                      C::trim, false);
     MachineParts::box(s, upper, "EngineHood", {1.6f, 0.35f, 1.4f}, {0.55f, 1.35f, -1.35f},
                       C::yellow, false);
     for (int i = 0; i < 4; ++i)

@@ -156,7 +156,7 @@ struct ExcavatorTuning {
     static constexpr float bucketWidth = 1.0f;
     static constexpr float boomStart = 50.0f;
     static constexpr float stickStart = 70.0f;
-    static constexpr float bucketStart = 20.0f;
+    static constexpr float bucketStart = 30.0f;
     // Camera anchors: the close view's camera sits just above the cab roof (3.9 m) at the
     // operator's side, looking ahead past the boom at the ground the bucket works.
     static constexpr sw::Vector3 chaseAnchor{0.0f, 2.5f, 0.0f};

@@ -94,7 +94,8 @@ std::string keyLine(const ExcavatorToolPanel::Keys& k) {
 }  // namespace
 
 const char* ExcavatorToolPanel::helpText() {
-    return "挖掘机：左摇杆 大臂/回转（I K / J L），右摇杆 小臂/铲斗（Y H / U O）。\n"
+    return "挖掘机左摇杆：上下大臂，左右回转（按键 I K / J L）\n"
+           "右摇杆：上下小臂，左右铲斗（按键 Y H / U O）\n"
            "铲斗插进沙土收起装满，转到自卸车上方翻斗倒出。";
 }
 

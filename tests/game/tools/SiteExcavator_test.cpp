@@ -9,6 +9,7 @@
 #include "game/scenes/ExcavatorBuilder.h"
 #include "game/tools/ExcavatorScript.h"
 #include "game/tools/ResetSpeed.h"
+#include "game/tools/SiteExcavatorRounds.h"
 #include "game/vehicle/DrivingFixture.h"
 
 using namespace game;
@@ -143,4 +144,16 @@ TEST_F(SiteExcavator, TheBoomRisesAtStartAndResetSpeedStopsItWhereItGot) {
     reset->ShovelPosition(2);
     EXPECT_EQ(anim->getInteger("ShovelPosition"), 2);
     EXPECT_FLOAT_EQ(anim->getFloat("ShovelSpeed"), 0.0f);
+}
+
+TEST_F(SiteExcavator, ItsRoundsCloseOnThemselves) {
+    machine->addComponent<SiteExcavatorRounds>();
+    // Four sides of 8 s ahead, 1.5 s pauses and 3 s turns: 56 s a round.
+    for (int round = 1; round <= 3; ++round) {
+        engine.runFrames(56 * 60, 1.0f / 60.0f);
+        SCOPED_TRACE(round);
+        EXPECT_LT(at().magnitude(), 0.5f) << at();
+        float h = std::fmod(heading() + 360.0f, 360.0f);
+        EXPECT_TRUE(h < 2.0f || h > 358.0f) << h;
+    }
 }
