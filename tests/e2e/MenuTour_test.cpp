@@ -50,7 +50,7 @@ TEST(MenuTour, ANewPlayerSignsInEarnsCoinsAndASkinAndDrivesLevelOneInThePaint) {
     e2e::RunResult r =
         e2e::play(e2e::scratch("menus-career"), headlessScript("menus-career.jsonl"));
     ASSERT_EQ(r.code, 0);
-    ASSERT_EQ(r.dumps.size(), 8u);  // seven dumps and the closing one
+    ASSERT_EQ(r.dumps.size(), 9u);  // eight dumps and the closing one
     const json& splash = r.dumps[0];
     EXPECT_EQ(splash["scene"]["index"], 0);
     EXPECT_TRUE(has(splash["ui"], "Canvas/Splash"));
@@ -89,6 +89,11 @@ TEST(MenuTour, ANewPlayerSignsInEarnsCoinsAndASkinAndDrivesLevelOneInThePaint) {
     EXPECT_EQ(level["scene"]["index"], 3);
     EXPECT_EQ(level["store"]["levelno"], 1);
     EXPECT_EQ(level["vehicle"]["name"], "DumpTruck");
+
+    // The pause dialog's main-menu button leads back to the menu, the level unfinished.
+    const json& back = r.dumps[7];
+    EXPECT_EQ(back["scene"]["index"], 0);
+    EXPECT_EQ(back["store"]["levelno"], 1);
 }
 
 TEST(MenuTour, ThreeVideosUnlockFreeModeWhichThenLoadsBehindTheBar) {
