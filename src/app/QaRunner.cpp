@@ -1,5 +1,9 @@
 #include "app/QaRunner.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
 #include "app/StateDump.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -15,10 +19,29 @@ QaRunner::QaRunner(QaScript script, std::string dumpFile,
       dumpFile_(std::move(dumpFile)),
       screenshot_(std::move(screenshot)) {
     if (!dumpFile_.empty()) {
+        errno = 0;
         dump_.open(dumpFile_, std::ios::trunc);
         if (!dump_)
-            error_ = "cannot write dump file '" + dumpFile_ + "'";
+            error_ = "cannot write dump file '" + dumpFile_ + "'" + errnoText();
     }
+}
+
+std::string QaRunner::errnoText() {
+    return errno ? std::string(": ") + std::strerror(errno) : std::string();
+}
+
+std::string QaRunner::checkFiles(const std::string& script, const std::string& dump) {
+    if (dump.empty())
+        return {};
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // Writing the dump over the script would destroy the script the run is playing.
+    const bool same = fs::exists(dump, ec)
+                          ? fs::equivalent(dump, script, ec)
+                          : fs::weakly_canonical(dump, ec) == fs::weakly_canonical(script, ec);
+    if (same)
+        return "--dump '" + dump + "' names the script itself; choose another file";
+    return {};
 }
 
 void QaRunner::fail(const QaAction& a, const std::string& what) {
@@ -114,8 +137,7 @@ bool QaRunner::run(const QaAction& a) {
             sw::HostBridge::post({a.object, a.op, a.arg});
             return true;
         case K::Dump:
-            writeDump();
-            return true;
+            return writeDump();
         case K::Screenshot:
             if (!screenshot_ || !screenshot_(a.path)) {
                 fail(a, "screenshot needs a renderer (run with a window or --offscreen)");
@@ -129,15 +151,25 @@ bool QaRunner::run(const QaAction& a) {
     return true;
 }
 
-void QaRunner::writeDump() {
+bool QaRunner::writeDump() {
     if (!dump_.is_open())
-        return;
+        return true;
     // Saved texts and log lines need not be valid UTF-8: replace bad bytes rather than throw.
+    errno = 0;
     dump_ << StateDump::capture(log_.lines())
                  .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
           << "\n";
     dump_.flush();
     log_.clear();
+    if (dump_)
+        return true;
+    // A full disk or a vanished device: the dump is incomplete, so the run must not pass.
+    if (error_.empty()) {
+        error_ = "cannot write dump file '" + dumpFile_ + "'" + errnoText();
+        sw::Log::error(error_);
+        sw::Engine::instance().requestQuit();
+    }
+    return false;
 }
 
 void QaRunner::finish() {

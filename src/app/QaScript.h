@@ -30,9 +30,17 @@ struct QaAction {
 
 class QaScript {
 public:
+    // Limits that keep a mistaken or hostile script from eating the machine: the size of a
+    // script and of one line, and the latest `at` (and longest `for`) in seconds.
+    static constexpr size_t kMaxBytes = 16u << 20;
+    static constexpr size_t kMaxLineBytes = 64u << 10;
+    static constexpr double kMaxSeconds = 24.0 * 3600.0;
+
     // Parses the text of a script; on the first bad line returns nullopt and an error that
     // names the line.
     static std::optional<QaScript> parse(const std::string& text, std::string& error);
+    // Reads a script file (a regular file, a pipe or a device, never a folder) within the
+    // limits above, then parses it.
     static std::optional<QaScript> load(const std::string& file, std::string& error);
 
     // Actions in the order they run (by `at`, ties in line order).
