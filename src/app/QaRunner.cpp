@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/HostBridge.h"
+#include "engine/store/Store.h"
 #include "engine/ui/RectTransform.h"
 
 namespace app {
@@ -135,6 +136,19 @@ bool QaRunner::run(const QaAction& a) {
             return true;
         case K::Host:
             sw::HostBridge::post({a.object, a.op, a.arg});
+            return true;
+        case K::Save:
+            std::visit(
+                [&](const auto& v) {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, int32_t>)
+                        sw::Store::writeInt(a.saveKey, v);
+                    else if constexpr (std::is_same_v<T, float>)
+                        sw::Store::writeFloat(a.saveKey, v);
+                    else
+                        sw::Store::writeText(a.saveKey, v);
+                },
+                a.saveValue);
             return true;
         case K::Dump:
             return writeDump();

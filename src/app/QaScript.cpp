@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -93,6 +94,34 @@ bool parseLine(const std::string& text, int line, QaAction& a, std::string& erro
         a.kind = K::Host;
         return needString(j, "object", a.object, error, line) &&
                needString(j, "op", a.op, error, line) && needString(j, "arg", a.arg, error, line);
+    }
+    if (kind == "save") {
+        a.kind = K::Save;
+        if (!needString(j, "key", a.saveKey, error, line))
+            return false;
+        const int given = j.contains("int") + j.contains("float") + j.contains("text");
+        if (given != 1)
+            return fail(error, line, "save needs exactly one of \"int\", \"float\", \"text\"");
+        if (j.contains("int")) {
+            const json& v = j["int"];
+            if (!v.is_number_integer() ||
+                (v.is_number_unsigned() && v.get<uint64_t>() > uint64_t{INT32_MAX}) ||
+                (!v.is_number_unsigned() &&
+                 (v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)))
+                return fail(error, line, "\"int\" is not a 32-bit whole number");
+            a.saveValue = static_cast<int32_t>(v.get<int64_t>());
+        } else if (j.contains("float")) {
+            float f = 0.0f;
+            if (!needNumber(j, "float", f, error, line))
+                return false;
+            a.saveValue = f;
+        } else {
+            std::string t;
+            if (!needString(j, "text", t, error, line))
+                return false;
+            a.saveValue = std::move(t);
+        }
+        return true;
     }
     if (kind == "dump") {
         a.kind = K::Dump;

@@ -4,19 +4,22 @@
 //   {"at": 3, "do": "key", "key": "W", "for": 4}
 //   {"at": 3, "do": "axis", "name": "Horizontal", "value": -1, "for": 0.5}
 //   {"at": 5, "do": "host", "object": "AdsManager", "op": "setGGType", "arg": "1"}
+//   {"at": 5, "do": "save", "key": "coin1", "int": 500}  ("float": 1.5, "text": "...")
 //   {"at": 6, "do": "dump"}  {"at": 6, "do": "screenshot", "path": "out.png"}  {"at": 7, "do":
 //   "quit"}
 // press / release are the down and up halves of a click. Blank lines and lines starting with
 // '#' are skipped. The whole schema is in docs/qa.md.
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace app {
 
 struct QaAction {
-    enum class Kind { Click, Press, Release, Key, Axis, Host, Dump, Screenshot, Quit };
+    enum class Kind { Click, Press, Release, Key, Axis, Host, Save, Dump, Screenshot, Quit };
     int line = 0;     // 1-based line of the script, for error messages
     double at = 0.0;  // unscaled seconds since the run began
     Kind kind = Kind::Dump;
@@ -26,6 +29,8 @@ struct QaAction {
     float value = 0.0f;           // axis value
     float duration = 0.0f;        // key/axis: seconds held
     std::string object, op, arg;  // host message
+    std::string saveKey;          // save: the saved key and its new value
+    std::variant<int32_t, float, std::string> saveValue;
 };
 
 class QaScript {

@@ -85,3 +85,39 @@ TEST(QaScript, LoadRefusesFoldersAndEndlessSources) {
         }
     }
 }
+
+TEST(QaScript, SaveActionsCarryExactlyOneTypedValue) {
+    struct Case {
+        const char* line;
+        const char* error;  // nullptr: parses
+    };
+    const Case cases[] = {
+        {R"({"at": 0, "do": "save", "key": "coin1", "int": 500})", nullptr},
+        {R"({"at": 0, "do": "save", "key": "f", "float": -1.5})", nullptr},
+        {R"({"at": 0, "do": "save", "key": "signTime", "text": "2026/12/24"})", nullptr},
+        {R"({"at": 0, "do": "save", "key": "coin1"})", "exactly one of"},
+        {R"({"at": 0, "do": "save", "key": "coin1", "int": 1, "text": "1"})", "exactly one of"},
+        {R"({"at": 0, "do": "save", "key": "coin1", "int": 2147483648})", "not a 32-bit"},
+        {R"({"at": 0, "do": "save", "key": "coin1", "int": -2147483649})", "not a 32-bit"},
+        {R"({"at": 0, "do": "save", "key": "coin1", "int": 1.5})", "not a 32-bit"},
+        {R"({"at": 0, "do": "save", "key": "coin1", "float": "x"})", "needs a number"},
+        {R"({"at": 0, "do": "save", "int": 1})", "needs a text \"key\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string error;
+        const auto script = QaScript::parse(c.line, error);
+        if (c.error) {
+            EXPECT_FALSE(script);
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        } else {
+            ASSERT_TRUE(script) << error;
+            EXPECT_EQ(script->actions()[0].kind, app::QaAction::Kind::Save);
+        }
+    }
+    std::string error;
+    const auto script =
+        QaScript::parse(R"({"at": 0, "do": "save", "key": "coin1", "int": -7})", error);
+    ASSERT_TRUE(script);
+    EXPECT_EQ(std::get<int32_t>(script->actions()[0].saveValue), -7);
+}
