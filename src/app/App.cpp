@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/HostSetup.h"
 #include "app/QaRunner.h"
 #include "app/SaveFolder.h"
 #include "app/StoreWarningOverlay.h"
@@ -119,6 +120,7 @@ int App::run() {
     }
 
     sw::Engine engine;
+    sw::ScopedHost host(HostSetup::desktopHost(engine.scenes(), options_));
     Platform platform;
     platform.device = device.get();
     platform.window = window.get();

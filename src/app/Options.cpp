@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/platform/BrowserLauncher.h"
+
 namespace app {
 namespace {
 
@@ -36,7 +38,9 @@ std::string usageText() {
            "  --scene N           start in scene N (0 menu, 1 modes, 2 levels, 3 gameplay)\n"
            "  --script FILE       perform a QA script (JSON lines, see docs/qa.md)\n"
            "  --dump FILE         where the script's state dumps go (JSON lines)\n"
-           "  --write-sounds DIR  write the synthesised sounds (engine at two pitches) as WAV\n";
+           "  --write-sounds DIR  write the synthesised sounds (engine at two pitches) as WAV\n"
+           "  --ads MODE          advert mode of the desktop host: 0 none, 1 (default), 2, 3\n"
+           "  --more-games URL    http(s) page the more-games button opens in the browser\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -120,6 +124,21 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--dump") {
             if (!value(o.dump))
                 return std::nullopt;
+        } else if (a == "--ads") {
+            if (!value(v))
+                return std::nullopt;
+            if (!toInt(v, o.adsMode) || o.adsMode < 0 || o.adsMode > 3) {
+                error = "--ads wants an advert mode 0-3, got '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--more-games") {
+            if (!value(o.moreGamesUrl))
+                return std::nullopt;
+            if (!sw::BrowserLauncher::isSafeUrl(o.moreGamesUrl)) {
+                error = "--more-games wants an http:// or https:// address, got '" +
+                        o.moreGamesUrl + "'";
+                return std::nullopt;
+            }
         } else if (a == "--size") {
             if (!value(v))
                 return std::nullopt;

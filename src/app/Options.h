@@ -26,6 +26,8 @@ struct Options {
     std::string writeSounds;  // --write-sounds DIR: write the synthesised sounds as WAV, then quit
     int width = 1280;
     int height = 720;
+    int adsMode = 1;           // --ads MODE: the advert mode the desktop host answers (0-3)
+    std::string moreGamesUrl;  // --more-games URL: the page of other games (none: hidden)
 };
 
 // Parses argv; on a malformed command line returns nullopt and sets error.

@@ -2,9 +2,11 @@
 
 #include <functional>
 
+#include "app/AdsDump.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/platform/Toasts.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Canvas.h"
 #include "game/levels/LevelManager.h"
@@ -72,7 +74,8 @@ json StateDump::capture(const std::vector<std::string>& log) {
     }
     d["vehicle"] = vehicle;
     d["ui"] = activeUiPaths();
-    d["toasts"] = json::array();
+    d["ads"] = AdsDump::capture();
+    d["toasts"] = sw::Toasts::takeShown();
     d["log"] = log;
     return d;
 }

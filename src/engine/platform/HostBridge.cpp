@@ -1,5 +1,8 @@
 #include "engine/platform/HostBridge.h"
 
+#include <algorithm>
+#include <set>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -16,10 +19,41 @@ std::vector<HostMessage>& queue() {
     return q;
 }
 
+// Names already logged as dropped (main thread only: deliver() logs).
+std::set<std::string>& loggedDrops() {
+    static std::set<std::string> s;
+    return s;
+}
+
+// The name is cut and made printable: a host that sends garbage must not garble the log.
+std::string printable(std::string_view s) {
+    std::string out;
+    for (char c : s.substr(0, 64))
+        out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+    if (s.size() > 64)
+        out += "...";
+    return out;
+}
+
+void dropOnce(const HostMessage& m, std::string_view why) {
+    std::string name = printable(m.object) + "." + printable(m.operation);
+    if (loggedDrops().insert(name).second)
+        Log::warning("host message ", name, " dropped: ", why);
+}
+
 }  // namespace
+
+bool HostBridge::isRoute(std::string_view object, std::string_view operation) {
+    return std::any_of(std::begin(kRoutes), std::end(kRoutes), [&](const HostRoute& r) {
+        return r.object == object && r.operation == operation;
+    });
+}
 
 void HostBridge::post(HostMessage message) {
     std::lock_guard lock(queueMutex());
+    // A host that floods the queue loses its newest messages, never the game its memory.
+    if (queue().size() >= kQueueLimit)
+        return;
     queue().push_back(std::move(message));
 }
 
@@ -31,6 +65,7 @@ size_t HostBridge::pending() {
 void HostBridge::clear() {
     std::lock_guard lock(queueMutex());
     queue().clear();
+    loggedDrops().clear();
 }
 
 int HostBridge::deliver() {
@@ -41,19 +76,29 @@ int HostBridge::deliver() {
     }
     int delivered = 0;
     for (const HostMessage& m : batch) {
+        if (m.object.size() > kMaxFieldLength || m.operation.size() > kMaxFieldLength ||
+            m.argument.size() > kMaxFieldLength) {
+            dropOnce(m, "a field is too long");
+            continue;
+        }
+        if (!isRoute(m.object, m.operation)) {
+            dropOnce(m, "not an operation the host may call");
+            continue;
+        }
+        // By name only (never a path): the host addresses root objects of the protocol.
         GameObject* target = GameObject::find(m.object);
-        if (!target) {
-            Log::warning("host message to unknown object '", m.object, "' (", m.operation,
-                         ") dropped");
+        if (!target || target->isDestroyed()) {
+            dropOnce(m, "no such object in the running game");
             continue;
         }
         bool reached = false;
         // Copy: an operation may add or remove components.
-        std::vector<Component*> comps;
+        std::vector<Ref<Component>> comps;
         for (auto& c : target->components())
-            comps.push_back(c.get());
-        for (Component* c : comps) {
-            if (c->hasOperation(m.operation)) {
+            comps.emplace_back(c.get());
+        for (const Ref<Component>& ref : comps) {
+            Component* c = ref.live();
+            if (c && c->hasOperation(m.operation)) {
                 c->callOperation(m.operation, m.argument);
                 reached = true;
             }
@@ -61,8 +106,7 @@ int HostBridge::deliver() {
         if (reached)
             ++delivered;
         else
-            Log::warning("host message: '", m.object, "' has no operation '", m.operation,
-                         "'; dropped");
+            dropOnce(m, "the object has no such operation");
     }
     return delivered;
 }

@@ -4,6 +4,7 @@
 // owner is freed. invoke() calls a snapshot, so listeners added or removed while it runs take
 // effect from the next invoke.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,6 +28,10 @@ public:
     }
     void removeAllListeners() { listeners_.clear(); }
     size_t listenerCount() const { return listeners_.size(); }
+    bool hasListener(ListenerId id) const {
+        return std::any_of(listeners_.begin(), listeners_.end(),
+                           [id](const auto& l) { return l->id == id; });
+    }
 
     void invoke(Args... args) {
         auto snapshot = listeners_;

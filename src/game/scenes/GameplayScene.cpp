@@ -16,6 +16,7 @@
 #include "game/camera/SmoothFollow.h"
 #include "game/levels/Game_EndStatus_Manager.h"
 #include "game/levels/LevelManager.h"
+#include "game/monetisation/CreateAD.h"
 #include "game/scenes/DrivingControls.h"
 #include "game/scenes/FloodlightBeams.h"
 #include "game/scenes/FreeModeExtras.h"
@@ -124,6 +125,7 @@ sw::Text& buildTimerPanel(sw::Scene& scene) {
 }  // namespace
 
 void GameplayScene::build(sw::Scene& scene) {
+    CreateAD::placeIn(scene);
     sw::GameObject& cam = scene.createObject("Main Camera");
     cam.setTag("MainCamera");
     auto& camera = cam.addComponent<sw::Camera>();

@@ -13,6 +13,8 @@
 #include "engine/ui/Text.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveKeys.h"
+#include "game/monetisation/CreateAD.h"
+#include "game/monetisation/FreeCoinsButton.h"
 #include "game/scenes/GameplayScene.h"
 
 namespace game {
@@ -82,12 +84,15 @@ void load(int index) {
 }  // namespace
 
 void MenuScenes::buildMainMenu(sw::Scene& scene) {
+    CreateAD::placeIn(scene);
     sw::GameObject& root = canvas(scene);
     label(scene, root, "Title", "工地卡车", {0, 160}, {800, 120}, 72);
     button(scene, root, "Play", "开始游戏", {0, -40}, {320, 96}, [] { load(1); });
+    FreeCoinsButton::build(scene, root, "FreeCoins", {1, 1}, {-110, -80});
 }
 
 void MenuScenes::buildModeSelection(sw::Scene& scene) {
+    CreateAD::placeIn(scene);
     sw::GameObject& root = canvas(scene);
     label(scene, root, "Title", "选择模式", {0, 220}, {800, 100}, 56);
     button(scene, root, "Career", "职业模式", {-200, 0}, {320, 120}, [] { load(2); });
@@ -99,6 +104,7 @@ void MenuScenes::buildModeSelection(sw::Scene& scene) {
 }
 
 void MenuScenes::buildLevelSelection(sw::Scene& scene) {
+    CreateAD::placeIn(scene);
     sw::GameObject& root = canvas(scene);
     SaveKeys::unlocklevelno.ensure();
     label(scene, root, "Title", "选择关卡", {0, 250}, {800, 100}, 56);

@@ -1,0 +1,17 @@
+#include "app/HostSetup.h"
+
+#include "app/PrivacyPolicyText.h"
+#include "engine/platform/DesktopHost.h"
+
+namespace app {
+
+std::unique_ptr<sw::HostActivity> HostSetup::desktopHost(sw::SceneManager& scenes,
+                                                         const Options& options) {
+    sw::DesktopHostSettings s;
+    s.adsMode = options.adsMode;
+    s.moreGamesUrl = options.moreGamesUrl;
+    s.privacyPolicy = privacyPolicyText();
+    return std::make_unique<sw::DesktopHost>(scenes, std::move(s));
+}
+
+}  // namespace app
