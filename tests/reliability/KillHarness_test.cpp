@@ -12,7 +12,7 @@
 //
 // CTest runs a short count. By hand, for the figures in docs/reliability.md:
 //   SITEWORK_KILLS=1000 build/check/tests/test_reliability --gtest_filter='KillHarness.*'
-// (SITEWORK_KILL_SEED picks another sequence of moments.)
+// (SITEWORK_KILL_SEED picks another sequence of moments; SITEWORK_GAME another game binary.)
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -189,6 +189,9 @@ TEST(KillHarness, KilledRunsNeverLoseOrCorruptCommittedValues) {
     const long kills = envLong("SITEWORK_KILLS", 6);
     const long seed = envLong("SITEWORK_KILL_SEED", 1);
     const long steps = envLong("SITEWORK_KILL_STEPS", 480);
+    // The game binary: this build's, or another one named by SITEWORK_GAME.
+    const char* gameEnv = std::getenv("SITEWORK_GAME");
+    const std::string game = gameEnv && *gameEnv ? gameEnv : SITEWORK_BINARY;
     const char* base = std::getenv("SITEWORK_TEST_TMP");
     const fs::path dir = fs::path(base ? base : "/tmp") / "kill-harness" / std::to_string(seed);
     fs::remove_all(dir);
