@@ -128,7 +128,7 @@ TEST(SqliteStore, DamagedFileHasItsReadableRowsSalvaged) {
             EXPECT_TRUE(log.contains("salvaged " + std::to_string(salvaged)));
             const auto copies = corruptCopies(dir);
             ASSERT_EQ(copies.size(), 1u);
-            EXPECT_EQ(fileBytes(copies[0]), damaged);
+            EXPECT_TRUE(fileBytes(copies[0]) == damaged) << "the copy differs from the file";
         }
         // The salvaged rows were written to the new file.
         SqliteStore again(file);
@@ -196,7 +196,7 @@ TEST(SqliteStore, FilesThatCannotBeWrittenAreReadAndLeftAsTheyAre) {
         EXPECT_NE(report.find(c.problem), std::string::npos) << report;
         EXPECT_NE(report.find("progress will not be kept"), std::string::npos) << report;
         EXPECT_NE(report.find("after write=99\n"), std::string::npos) << report;
-        EXPECT_EQ(fileBytes(file), before);
+        EXPECT_TRUE(fileBytes(file) == before) << "the file was changed";
         EXPECT_TRUE(corruptCopies(dir).empty());
     }
 }
