@@ -1,5 +1,6 @@
 #pragma once
-// The host activity of this build: the desktop host, set up from the command line.
+// The host activity of this build: the desktop host, set up from the command line, with the
+// advert state of the run starting from its program-start values.
 
 #include <memory>
 

@@ -65,10 +65,12 @@ bool BrowserLauncher::running() {
         return false;
     int status = 0;
     const pid_t r = waitpid(child_, &status, WNOHANG);
-    if (r == 0)
+    if (r == 0 || (r < 0 && errno == EINTR))
         return true;
     child_ = -1;
-    if (r > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    // ECHILD: something else reaped the helper (SIGCHLD ignored); its outcome is unknown, and a
+    // started helper is taken as having done its work.
+    if ((r > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) || (r < 0 && errno == ECHILD)) {
         finished_ = Status::Succeeded;
     } else {
         finished_ = Status::Failed;

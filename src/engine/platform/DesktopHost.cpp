@@ -10,6 +10,11 @@ namespace sw {
 
 DesktopHost::DesktopHost(SceneManager& scenes, DesktopHostSettings settings)
     : settings_(std::move(settings)) {
+    // A new host starts a new session: nothing left over from an earlier one (a program that
+    // runs the game twice) is delivered, shown or reported.
+    HostBridge::clear();
+    Toasts::clear();
+    HostActivity::takeCalls();
     HostOverlay& o = HostOverlay::build(scenes.persistentScene());
     o.interstitialSeconds = settings_.interstitialSeconds;
     o.videoSeconds = settings_.videoSeconds;

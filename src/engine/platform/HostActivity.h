@@ -6,7 +6,8 @@
 // host messages (HostBridge).
 //
 // One host is installed for the program run (the desktop host on this platform, a recording
-// host in tests). Every call is also written to a bounded log that the QA dump reads.
+// host in tests). Every call is also written to a bounded log that the QA dump reads. Calls
+// are made on the main thread.
 
 #include <memory>
 #include <optional>

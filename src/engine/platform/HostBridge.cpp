@@ -35,10 +35,21 @@ std::string printable(std::string_view s) {
     return out;
 }
 
+// A host that sends ever new names must not grow the set without end: past the limit, new
+// names are dropped without a line of their own.
+constexpr size_t kLoggedNamesLimit = 512;
+
 void dropOnce(const HostMessage& m, std::string_view why) {
+    std::set<std::string>& logged = loggedDrops();
+    if (logged.size() >= kLoggedNamesLimit)
+        return;
     std::string name = printable(m.object) + "." + printable(m.operation);
-    if (loggedDrops().insert(name).second)
-        Log::warning("host message ", name, " dropped: ", why);
+    if (!logged.insert(name).second)
+        return;
+    Log::warning("host message ", name, " dropped: ", why);
+    if (logged.size() == kLoggedNamesLimit)
+        Log::warning("host: ", kLoggedNamesLimit,
+                     " different dropped names logged; further drops are not logged");
 }
 
 }  // namespace

@@ -198,13 +198,14 @@ HostOverlay& HostOverlay::build(Scene& scene) {
         g.setActive(false);
     }
     {
-        // Last child: drawn over every other overlay.
+        // Last child: drawn over every other overlay. Above the banner and, like it, in the
+        // gap between the steering buttons and the pedals; long texts shrink or wrap.
         Image& t =
-            panel(scene, root, "Toast", bottom, {0, 130}, {760, 64}, Color::hex(0x10161C, 0.88f));
+            panel(scene, root, "Toast", bottom, {0, 130}, {500, 76}, Color::hex(0x10161C, 0.88f));
         t.raycastTarget = false;
-        Text& text = label(scene, t.gameObject(), "Text", "", centre, {}, {730, 56}, 26);
+        Text& text = label(scene, t.gameObject(), "Text", "", centre, {}, {480, 68}, 26);
         text.resizeTextForBestFit = true;
-        text.resizeTextMinSize = 18;
+        text.resizeTextMinSize = 20;
         text.resizeTextMaxSize = 26;
         o.toast_ = &t.gameObject();
         o.toastText_ = &text;

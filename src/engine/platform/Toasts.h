@@ -1,7 +1,7 @@
 #pragma once
 // Short notices over the game (the phone's toasts). show() queues a text; the host that draws
 // them takes the queue one at a time (next()). Every text shown is also kept, in order, for the
-// QA dump until it is taken (takeShown()).
+// QA dump until it is taken (takeShown()). Main thread only.
 
 #include <optional>
 #include <string>

@@ -125,7 +125,6 @@ void AdsManager::awake() {
         return;
     }
     if (!_instance.live()) {
-        resetClassState();
         _instance = this;
         if (sw::Engine::exists())
             sw::Engine::instance().scenes().dontDestroyOnLoad(gameObject());
@@ -160,18 +159,21 @@ void AdsManager::onDestroy() {
 }
 
 void AdsManager::update() {
+    // One look at the store and the clock per frame, shared by every slot.
+    const bool offered = freeCoinsOffered();
+    const int64_t remaining = FreeCoinsTime - now();
     for (size_t i = 0; i < addMoneyGG1.size(); ++i)
         if (sw::GameObject* entry = addMoneyGG1[i].live()) {
             if (sw::GameObject* b = entry->child(1))
                 if (auto* button = b->getComponent<sw::Button>())
                     claimButton(*button, i);
-            updateCountdownButton(*entry);
+            updateCountdownButton(*entry, offered, remaining);
         }
     for (size_t i = 0; i < addMoneyGG2.size(); ++i)
         if (sw::GameObject* entry = addMoneyGG2[i].live()) {
             if (auto* button = entry->getComponent<sw::Button>())
                 claimButton(*button, addMoneyGG1.size() + i);
-            updateCoinButton(*entry);
+            updateCoinButton(*entry, offered, remaining);
         }
     if (sw::Time::frameCount() % 30 == 0) {
         const std::string text = std::to_string(money());
@@ -197,12 +199,11 @@ bool AdsManager::freeCoinsOffered() const {
     return offersFreeCoins(ggType) && freeCoinsToday() < kFreeCoinsPerDay;
 }
 
-void AdsManager::updateCountdownButton(sw::GameObject& entry) {
-    if (!freeCoinsOffered()) {
+void AdsManager::updateCountdownButton(sw::GameObject& entry, bool offered, int64_t remaining) {
+    if (!offered) {
         entry.setActive(false);
         return;
     }
-    const int64_t remaining = FreeCoinsTime - now();
     _timerRemainingHours = static_cast<int>((remaining / kTicksPerHour) % 24);
     _timerRemainingMinutes = static_cast<int>((remaining / kTicksPerMinute) % 60);
     _timerRemainingSeconds = static_cast<int>((remaining / SaveFormats::kTicksPerSecond) % 60);
@@ -230,12 +231,12 @@ void AdsManager::updateCountdownButton(sw::GameObject& entry) {
     }
 }
 
-void AdsManager::updateCoinButton(sw::GameObject& entry) {
-    if (!freeCoinsOffered()) {
+void AdsManager::updateCoinButton(sw::GameObject& entry, bool offered, int64_t remaining) {
+    if (!offered) {
         entry.setActive(false);
         return;
     }
-    const bool ready = FreeCoinsTime - now() <= 0;
+    const bool ready = remaining <= 0;
     if (auto* button = entry.getComponent<sw::Button>())
         button->setInteractable(ready);
     if (auto* animator = entry.getComponent<sw::Animator>())

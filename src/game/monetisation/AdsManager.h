@@ -67,9 +67,9 @@ public:
     static inline std::function<int64_t()> clock;
     static int64_t now();
 
-    // Puts the class-wide fields back to their program-start values; done when a manager becomes
-    // the instance, so a program that runs the game more than once (the tests) starts each run
-    // as a fresh program would.
+    // Puts the class-wide fields back to their program-start values. The app does this when a
+    // run starts, so a program that runs the game more than once (the end-to-end tests) starts
+    // each run as a fresh program would.
     static void resetClassState();
 
     // The instance, or null before the first CreateAD (or after the program's objects are gone).
@@ -128,8 +128,9 @@ private:
     bool passCoolDown();
     sw::Routine isggShow60();
     bool freeCoinsOffered() const;
-    void updateCountdownButton(sw::GameObject& entry);
-    void updateCoinButton(sw::GameObject& entry);
+    // remaining: FreeCoinsTime minus now, in ticks.
+    void updateCountdownButton(sw::GameObject& entry, bool offered, int64_t remaining);
+    void updateCoinButton(sw::GameObject& entry, bool offered, int64_t remaining);
     // Makes addMoneyByClick the button's only click handler.
     void claimButton(sw::Button& button, size_t slot);
 
