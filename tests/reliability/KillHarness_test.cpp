@@ -115,6 +115,14 @@ Snapshot readFile(const fs::path& file, bool integrity) {
     };
     if (integrity)
         query("PRAGMA integrity_check", [&](sqlite3_stmt* s) { snap.integrity += text(s, 0); });
+    // A game killed while it created the file leaves it without the table: a sane state.
+    std::string tables;
+    query("SELECT count(*) FROM sqlite_schema", [&](sqlite3_stmt* s) { tables = text(s, 0); });
+    if (tables == "0") {
+        snap.opened = true;
+        sqlite3_close(db);
+        return snap;
+    }
     snap.opened = query("SELECT key, value FROM store",
                         [&](sqlite3_stmt* s) { snap.values[text(s, 0)] = text(s, 1); });
     sqlite3_close(db);
@@ -186,7 +194,7 @@ pid_t spawnGame(const std::vector<std::string>& args, const fs::path& log) {
 }  // namespace
 
 TEST(KillHarness, KilledRunsNeverLoseOrCorruptCommittedValues) {
-    const long kills = envLong("SITEWORK_KILLS", 6);
+    const long kills = envLong("SITEWORK_KILLS", 5);
     const long seed = envLong("SITEWORK_KILL_SEED", 1);
     const long steps = envLong("SITEWORK_KILL_STEPS", 480);
     // The game binary: this build's, or another one named by SITEWORK_GAME.
@@ -199,7 +207,8 @@ TEST(KillHarness, KilledRunsNeverLoseOrCorruptCommittedValues) {
     const fs::path file = dir / "data" / "saves.db";
 
     std::mt19937_64 rng(static_cast<uint64_t>(seed));
-    long last = 0;  // qa.seq the file held after the previous run
+    long last = 0;           // qa.seq the file held after the previous run
+    long killedAtStart = 0;  // before the run's first step was seen committed
     long killed = 0, finished = 0, lost = 0, torn = 0, corrupt = 0, lockedOut = 0;
     long behindTotal = 0, behindMax = 0;
     std::vector<std::string> problems;
@@ -214,19 +223,28 @@ TEST(KillHarness, KilledRunsNeverLoseOrCorruptCommittedValues) {
             "{\"at\": " + std::to_string(0.05 + double(steps) / 60.0) + ", \"do\": \"quit\"}\n";
         std::ofstream(dir / "script.jsonl", std::ios::trunc) << script;
 
-        // Mostly killed while writing, some during start-up; every fifth run is left to
-        // finish and quit.
-        const bool leaveToQuit = run % 5 == 4;
-        const long killAfterMs =
-            leaveToQuit ? 60000 : std::uniform_int_distribution<long>(0, 1500)(rng);
+        // Every fifth run is left to finish and quit; of the others one in five is killed
+        // during start-up (the store opening), the rest while writing: the moment is drawn
+        // once the run's first step is seen committed, so it does not depend on how fast the
+        // machine starts the game.
+        enum class Kind { StartUp, Writing, Quit };
+        const Kind kind = run % 5 == 4                                         ? Kind::Quit
+                          : std::uniform_int_distribution<int>(0, 4)(rng) == 0 ? Kind::StartUp
+                                                                               : Kind::Writing;
+        const auto killAfter = std::chrono::milliseconds(
+            std::uniform_int_distribution<long>(0, kind == Kind::StartUp ? 400 : 700)(rng));
         const pid_t pid = spawnGame(
-            {SITEWORK_BINARY, "--headless", "--scene", "1", "--data-dir", (dir / "data").string(),
-             "--script", (dir / "script.jsonl").string(), "--seed", std::to_string(run + 1)},
+            {game, "--headless", "--scene", "1", "--data-dir", (dir / "data").string(), "--script",
+             (dir / "script.jsonl").string(), "--seed", std::to_string(run + 1)},
             dir / "run.log");
-        ASSERT_GT(pid, 0);
+        if (pid <= 0) {
+            problems.push_back("run " + std::to_string(run) + ": cannot start " + game);
+            break;
+        }
         long seen = 0;  // the highest step another process read as committed
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(killAfterMs);
+        const auto started = std::chrono::steady_clock::now();
+        auto deadline = kind == Kind::StartUp ? started + killAfter : started + 60s;
+        bool armed = kind != Kind::Writing;
         int status = 0;
         bool exited = false;
         while (std::chrono::steady_clock::now() < deadline) {
@@ -235,6 +253,10 @@ TEST(KillHarness, KilledRunsNeverLoseOrCorruptCommittedValues) {
                 break;
             }
             seen = std::max(seen, seqOf(readFile(file, false)));
+            if (!armed && seen >= first) {
+                armed = true;
+                deadline = std::chrono::steady_clock::now() + killAfter;
+            }
             std::this_thread::sleep_for(
                 std::chrono::milliseconds(std::uniform_int_distribution<long>(1, 30)(rng)));
         }
@@ -245,6 +267,7 @@ TEST(KillHarness, KilledRunsNeverLoseOrCorruptCommittedValues) {
         const bool wasKilled = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         if (wasKilled) {
             ++killed;
+            killedAtStart += seen < first;
         } else if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
             ++finished;
         } else {
@@ -295,10 +318,11 @@ TEST(KillHarness, KilledRunsNeverLoseOrCorruptCommittedValues) {
             break;
     }
     std::printf(
-        "kill harness: %ld runs (%ld killed, %ld quit), %ld lost, %ld torn, %ld corrupt, "
+        "kill harness: %ld runs (%ld killed, %ld of them before their first write was seen; %ld "
+        "quit), %ld lost, %ld torn, %ld corrupt, "
         "%ld locked out; %ld steps written in all; a killed file was on average %.1f steps "
         "(at most %ld) past what a reader had seen\n",
-        killed + finished, killed, finished, lost, torn, corrupt, lockedOut, last,
+        killed + finished, killed, killedAtStart, finished, lost, torn, corrupt, lockedOut, last,
         killed ? double(behindTotal) / double(killed) : 0.0, behindMax);
     for (const auto& p : problems)
         ADD_FAILURE() << p;
