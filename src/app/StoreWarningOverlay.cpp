@@ -23,7 +23,7 @@ StoreWarningOverlay& StoreWarningOverlay::install(sw::SceneManager& scenes) {
     auto& rt = panel.addComponent<sw::RectTransform>();
     rt.anchorMin = rt.anchorMax = {0.5f, 1.0f};
     rt.pivot = {0.5f, 1.0f};
-    rt.anchoredPosition = {0.0f, -6.0f};
+    rt.anchoredPosition = {0.0f, -84.0f};  // below the level clock, clear of the corner buttons
     rt.sizeDelta = {1000.0f, 34.0f};
     auto& image = panel.addComponent<sw::Image>();
     image.sprite = sw::SpriteFactory::roundedPanel(10);
