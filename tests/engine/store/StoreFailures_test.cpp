@@ -322,3 +322,24 @@ TEST(DataDirLock, OneHolderPerFolderAndAKilledHolderFreesIt) {
     DataDirLock again(dir);  // the same process opening again is a second holder too
     EXPECT_EQ(again.state(), DataDirLock::State::HeldElsewhere);
 }
+
+// Quitting while another program keeps the file locked: closing waits its bounded time, then
+// gives up and names what was not written, rather than hang the quit.
+TEST(SqliteStore, ClosingOnAFileThatStaysBusyGivesUpAndSaysWhatWasNotWritten) {
+    const fs::path file = scratchDir() / "saves.db";
+    makeStore(file);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    LogCapture log;
+    {
+        SqliteStore s(file);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        s.writeInt("coin1", 4242);
+        s.flush();
+    }
+    EXPECT_TRUE(log.contains("1 saved values could not be written before closing"));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    SqliteStore after(file);
+    EXPECT_EQ(after.readInt("coin1"), 1500);
+}
