@@ -10,7 +10,7 @@
 // - after a run that quit normally, every write of the run (the closing flush is durable).
 // A killed run must also leave the folder free for the next one (its lock dies with it).
 //
-// CTest runs a short count. By hand, for the figures in docs/reliability.md:
+// CTest stops after a few kills. By hand, for the figures in docs/reliability.md:
 //   SITEWORK_KILLS=1000 build/check/tests/test_reliability --gtest_filter='KillHarness.*'
 // (SITEWORK_KILL_SEED picks another sequence of moments; SITEWORK_GAME another game binary.)
 
@@ -194,7 +194,8 @@ pid_t spawnGame(const std::vector<std::string>& args, const fs::path& log) {
 }  // namespace
 
 TEST(KillHarness, KilledRunsNeverLoseOrCorruptCommittedValues) {
-    const long kills = envLong("SITEWORK_KILLS", 5);
+    // Runs go on until this many were killed (the runs left to quit come on top).
+    const long kills = envLong("SITEWORK_KILLS", 4);
     const long seed = envLong("SITEWORK_KILL_SEED", 1);
     const long steps = envLong("SITEWORK_KILL_STEPS", 480);
     // The game binary: this build's, or another one named by SITEWORK_GAME.
@@ -212,7 +213,8 @@ TEST(KillHarness, KilledRunsNeverLoseOrCorruptCommittedValues) {
     long killed = 0, finished = 0, lost = 0, torn = 0, corrupt = 0, lockedOut = 0;
     long behindTotal = 0, behindMax = 0;
     std::vector<std::string> problems;
-    for (long run = 0; run < kills; ++run) {
+    long runs = 0;
+    for (long run = 0; killed < kills && run < 4 * kills + 10; ++run, ++runs) {
         // Steps continue from what the file holds, so every value only ever moves forward.
         const long first = last + 1;
         std::string script;
@@ -228,7 +230,7 @@ TEST(KillHarness, KilledRunsNeverLoseOrCorruptCommittedValues) {
         // once the run's first step is seen committed, so it does not depend on how fast the
         // machine starts the game.
         enum class Kind { StartUp, Writing, Quit };
-        const Kind kind = run % 5 == 4                                         ? Kind::Quit
+        const Kind kind = run % 5 == 2                                         ? Kind::Quit
                           : std::uniform_int_distribution<int>(0, 4)(rng) == 0 ? Kind::StartUp
                                                                                : Kind::Writing;
         const auto killAfter = std::chrono::milliseconds(
@@ -326,6 +328,7 @@ TEST(KillHarness, KilledRunsNeverLoseOrCorruptCommittedValues) {
         killed ? double(behindTotal) / double(killed) : 0.0, behindMax);
     for (const auto& p : problems)
         ADD_FAILURE() << p;
-    EXPECT_EQ(killed + finished, kills);
+    EXPECT_EQ(killed + finished, runs);
+    EXPECT_EQ(killed, kills);
     EXPECT_GT(last, 0);
 }
