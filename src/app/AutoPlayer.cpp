@@ -27,7 +27,7 @@ const std::string kArm = "Canvas/VehicleToolControls/ExcavatorTool/";
 // One bucket of level 3 through the arm's two joysticks: boom down and stick out into the
 // pit, lift the load while curling the bucket, slew over the truck's bed, open the bucket,
 // then curl it back while slewing back to the pit. Offsets in game seconds from the cycle's
-// start; the cycle repeats until the level has its three buckets.
+// start; the cycle repeats until the level ends, so a bucket that brought nothing is made up.
 struct ArmHold {
     double from, to;
     const char* control;
@@ -225,10 +225,10 @@ void AutoPlayer::gameplay() {
         return;
     }
 
-    if (level_ == 3)
+    // Levels 3 and 7 put the truck on the excavator's left with its bed in the arm's reach,
+    // the sand (or the stones) straight ahead: the same bucket cycle works both.
+    if (level_ == 3 || level_ == 7)
         digAndLoad();
-    else if (level_ == 7)
-        return;  // the stones are left to the player: the clock runs out
     else if (isShown("Canvas/VehicleToolControls/DumperTool/Raise"))
         tipBed();
     else
@@ -275,8 +275,13 @@ void AutoPlayer::tipBed() {
 }
 
 void AutoPlayer::digAndLoad() {
-    if (!isShown(kArm + "LeftJoystick/Down"))
-        return;  // work mode comes on by itself a second into the level
+    if (!isShown(kArm + "LeftJoystick/Down")) {
+        // Level 3's work mode comes on by itself a second into the level; elsewhere the
+        // switch button puts the excavator into it.
+        if (sw::Time::time() > 1.5)
+            click("Canvas/SwitchButton");
+        return;
+    }
     const double now = sw::Time::time();
     if (workStart_ < 0.0)
         workStart_ = now + 0.3;

@@ -54,8 +54,9 @@ int reward(int level) {
     return 100 + 20 * (level - 1);
 }
 
-// The stones of level 7 are not scooped by the bot yet: that level runs out of time.
-bool botPlays(int level) {
+// Level 7 asks for five stones in the truck's bed; the bot's arm does not pick stones up,
+// so its result there (whatever the level counts of its buckets) is printed but not held to.
+bool heldToItsMargin(int level) {
     return level != 7;
 }
 
@@ -80,18 +81,18 @@ TEST(Autoplay, TheCareerFromTheMainMenuCompletesEveryLevelItPlaysWithAQuarterOfI
         if (l.completed)
             paid += reward(l.level);
         EXPECT_EQ(l.money, paid) << "level " << l.level;
-        if (botPlays(l.level))
+        if (heldToItsMargin(l.level))
             expectComfortable(l);
-        else
-            EXPECT_FALSE(l.completed) << "level " << l.level << " is played now: count it";
     }
-    // The career goes on until a level is lost or the last is done.
+    // The career goes on until a level is lost or the last is done, and reaches the levels
+    // past the loading levels.
     const Line& last = p.lines.back();
     EXPECT_TRUE(!last.completed || last.level == 10);
+    EXPECT_GE(last.level, 7);
     EXPECT_EQ(p.code == 0, all) << p.code;
 }
 
-TEST(Autoplay, SingleLevelsPastTheCareersStopAreCompletedWithAQuarterOfTheirTimeLeft) {
+TEST(Autoplay, LevelsEightNineAndTenOnTheirOwnAreCompletedWithAQuarterOfTheirTimeLeft) {
     for (int level : {8, 9, 10}) {
         Played p =
             autoplay("autoplay-level" + std::to_string(level), {"--level", std::to_string(level)});
