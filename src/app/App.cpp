@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/AppIcon.h"
+#include "app/AutoPlayer.h"
 #include "app/HostSetup.h"
 #include "app/QaRunner.h"
 #include "app/SaveFolder.h"
@@ -197,6 +198,13 @@ int App::run() {
     }
 
     StoreWarningOverlay::install(engine.scenes());
+
+    std::unique_ptr<AutoPlayer> bot;
+    if (options_.autoplay) {
+        bot = std::make_unique<AutoPlayer>(options_.level > 0 && options_.scene < 0, stdout);
+        engine.addHooks(bot.get());
+    }
+
     game::GameScenes::registerAll(engine.scenes());
     game::FPSDisplay::install(options_.showFps);
     int first = 0;
@@ -216,7 +224,7 @@ int App::run() {
     // Headless runs without a script or a frame count stop after 10 s of frames rather than
     // running forever.
     int frames = options_.frames;
-    if (frames < 0 && options_.headless && !qa)
+    if (frames < 0 && options_.headless && !qa && !bot)
         frames = 600;
     long long frame = 0;
     // Start the frame clock now, so loading is not counted as the first frame's time.
@@ -237,7 +245,7 @@ int App::run() {
             device->requestScreenshot(options_.screenshot);
         engine.frame(dt);
         ++frame;
-        if (qa && qa->done() && !qa->failed() && options_.frames < 0)
+        if (qa && !bot && qa->done() && !qa->failed() && options_.frames < 0)
             engine.requestQuit();
     }
     if (!options_.screenshot.empty() && device->headless())
@@ -249,6 +257,11 @@ int App::run() {
         if (qa->failed())
             code = 3;
         engine.removeHooks(qa.get());
+    }
+    if (bot) {
+        if (code == 0 && !bot->allCompleted())
+            code = 1;
+        engine.removeHooks(bot.get());
     }
     engine.removeHooks(&platform);
     if (window && !options_.offscreen)
