@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextureFactory.h"
+#include "game/core/PhysicsLayers.h"
 #include "game/levels/DumperTruckTasks.h"
 #include "game/scenes/DumpBedTuning.h"
 #include "game/scenes/MachineParts.h"
@@ -154,10 +155,12 @@ BedParts buildBed(sw::Scene& s, sw::GameObject& root) {
                        {{-0.45f, 0, 1.75f}, -70}};
     auto stoneMesh = sw::MeshFactory::roundedBox(B::stoneSize, 0.15f, 3);
     int n = 0;
-    for (const Spot& spot : spots)
-        MachineParts::part(s, stones, "Stone" + std::to_string(n++), stoneMesh,
-                           MachineParts::paint(C::stone),
-                           spot.p + Vector3{0, B::stoneSize.y / 2 + 0.02f, 0}, {0, spot.yaw, 0});
+    for (const Spot& spot : spots) {
+        sw::GameObject& stone = MachineParts::part(
+            s, stones, "Stone" + std::to_string(n++), stoneMesh, MachineParts::paint(C::stone),
+            spot.p + Vector3{0, B::stoneSize.y / 2 + 0.02f, 0}, {0, spot.yaw, 0});
+        stone.setLayer(kStoneLayer);  // loose once tipped out: the bucket can carry it
+    }
     stones.setActive(false);
     parts.stones = &stones;
 
