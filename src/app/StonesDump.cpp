@@ -19,10 +19,11 @@ bool insideBed(const sw::Transform& bed, sw::Vector3 world) {
     return std::fabs(p.x) < 1.25f && p.y > -0.1f && p.y < 1.8f && p.z < 0.1f && p.z > -5.5f;
 }
 
-// The bucket's inside, in the stone catcher's frame: within a stone's size of its plates.
+// The bucket's inside: a stone's centre within 0.7 m of the middle between its plates (in the
+// stone catcher's frame, which is the bucket's).
 bool insideBucket(const sw::Transform& catcher, sw::Vector3 world) {
     sw::Vector3 p = catcher.inverseTransformPoint(world);
-    return p.magnitude() < 1.4f;
+    return (p - sw::Vector3{-0.66f, 0.35f, 0.0f}).magnitude() < 0.7f;
 }
 
 }  // namespace

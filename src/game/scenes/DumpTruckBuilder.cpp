@@ -170,6 +170,14 @@ BedParts buildBed(sw::Scene& s, sw::GameObject& root) {
     MachineParts::collider(s, upper, "UpperR", {0.1f, 1.2f, L}, {-W / 2 - 0.05f, 0.6f, 0});
     MachineParts::collider(s, upper, "UpperFront", {W, 1.2f, 0.1f}, {0, 0.6f, -L / 2 - 0.05f});
     MachineParts::collider(s, upper, "UpperTail", {W, 1.2f, 0.1f}, {0, 0.6f, L / 2 + 0.05f});
+    // Skirts round the bed's footprint from under its floor down to 0.3 m above the ground,
+    // in the levels where the truck waits for the excavator: a stone pushed against the
+    // truck's side meets the truck instead of sliding under its narrow chassis.
+    const float skirtTop = -H - 0.05f, skirtBottom = 0.3f - T::bedFloorY - H;
+    const float skirtH = skirtTop - skirtBottom, skirtY = (skirtTop + skirtBottom) / 2;
+    MachineParts::collider(s, upper, "SkirtL", {0.1f, skirtH, L}, {W / 2 + 0.05f, skirtY, 0});
+    MachineParts::collider(s, upper, "SkirtR", {0.1f, skirtH, L}, {-W / 2 - 0.05f, skirtY, 0});
+    MachineParts::collider(s, upper, "SkirtTail", {W, skirtH, 0.1f}, {0, skirtY, L / 2 + 0.05f});
     upper.setActive(false);
     parts.upper = &upper;
 

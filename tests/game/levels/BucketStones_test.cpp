@@ -107,3 +107,23 @@ TEST_F(BucketStones, ABucketRaisedUnderAStoneOnTheGroundLiftsItAndCarriesIt) {
     EXPECT_LT((carried - bucket().transformPoint(kInside)).magnitude(), 0.6f) << "in the bucket";
     EXPECT_EQ(LevelManager::dumperTasks, 0);
 }
+TEST_F(BucketStones, AStonePushedAgainstTheWaitingTruckCountsOnce) {
+    // The bucket hangs teeth down at the stones' distance, its pivot 0.9 m above the ground,
+    // and the upper body slews left to the truck: its side pushes the nearest stone along the
+    // ground into the truck's side, under its bed, where the skirts stop it.
+    turn("Horizontal1", 42.0f);
+    turn("Vertical", 25.8f - angle(arm().smallArm));
+    turn("Horizontal", 92.1f - angle(arm().scoopTool));
+    turn("Vertical1", 42.1f - angle(arm().bigArm));
+    sw::GameObject& s = stone(0);
+    sw::Vector3 start = s.transform().position();
+    turn("Horizontal1", -127.0f);
+    runSeconds(0.5f);
+    EXPECT_GT((s.transform().position() - start).magnitude(), 5.0f) << "pushed along";
+    EXPECT_EQ(s.tag(), "Untagged");
+    EXPECT_EQ(LevelManager::dumperTasks, 1);
+    // Still pressed against the truck, it counts no more.
+    turn("Horizontal1", -5.0f);
+    runSeconds(1.0f);
+    EXPECT_EQ(LevelManager::dumperTasks, 1);
+}
