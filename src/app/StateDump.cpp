@@ -6,9 +6,9 @@
 #include "app/DumperDump.h"
 #include "app/ExcavatorDump.h"
 #include "app/HudDump.h"
+#include "app/StonesDump.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/platform/Toasts.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Canvas.h"
@@ -80,6 +80,7 @@ json StateDump::capture(const std::vector<std::string>& log) {
     d["vehicle"] = vehicle;
     ExcavatorDump::fill(d);
     DumperDump::addTo(d["tools"], scene);
+    d["stones"] = StonesDump::capture(scene);
     d["ui"] = activeUiPaths();
     d["ads"] = AdsDump::capture();
     d["hud"] = HudDump::capture();

@@ -3,7 +3,10 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -22,14 +25,27 @@ namespace {
 
 // Trigger objects never enter the dynamics pair cache: their overlaps are queried separately
 // after each step, which also sees sleeping and kinematic bodies.
+// Pairs of layers set apart by ignoreLayerCollision never touch either.
 struct PairFilter : btOverlapFilterCallback {
+    const uint32_t* layerMasks = nullptr;  // 32 masks: the layers each layer collides with
+
+    static int layerOf(const btCollisionObject* o) {
+        const GameObject* g = nullptr;
+        if (o->getUserIndex() == kUserCollider)
+            g = &static_cast<const Collider*>(o->getUserPointer())->gameObject();
+        else if (o->getUserIndex() == kUserBody)
+            g = &static_cast<const RigidBody*>(o->getUserPointer())->gameObject();
+        return g ? (g->layer() & 31) : 0;
+    }
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
             !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
             return false;
         auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
         auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
-        return o0->hasContactResponse() && o1->hasContactResponse();
+        if (!o0->hasContactResponse() || !o1->hasContactResponse())
+            return false;
+        return (layerMasks[layerOf(o0)] >> layerOf(o1)) & 1u;
     }
 };
 
@@ -77,6 +93,8 @@ PhysicsWorld::PairKey PhysicsWorld::key(const Collider* a, const Collider* b) {
 }
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), bt_(std::make_unique<Bullet>()) {
+    std::fill(std::begin(layerMasks_), std::end(layerMasks_), ~0u);
+    bt_->filter.layerMasks = layerMasks_;
     bt_->world.getPairCache()->setOverlapFilterCallback(&bt_->filter);
     bt_->world.setGravity(toBt(gravity_));
     bt_->world.getSolverInfo().m_numIterations = 20;
@@ -111,6 +129,25 @@ void PhysicsWorld::setGravity(Vector3 g) {
     for (RigidBody* b : bodies_)
         if (auto& rb = b->internal().body; rb && !b->useGravity())
             rb->setGravity(btVector3(0, 0, 0));
+}
+
+void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
+    assert(a >= 0 && a < 32 && b >= 0 && b < 32);
+    uint32_t ba = 1u << b, bb = 1u << a;
+    layerMasks_[a] = ignore ? layerMasks_[a] & ~ba : layerMasks_[a] | ba;
+    layerMasks_[b] = ignore ? layerMasks_[b] & ~bb : layerMasks_[b] | bb;
+    // Pairs already in the cache were let through before: start them over.
+    for (RigidBody* body : bodies_)
+        if (auto& rb = body->internal().body; rb && rb->getBroadphaseHandle()) {
+            bt_->world.getPairCache()->cleanProxyFromPairs(rb->getBroadphaseHandle(),
+                                                           &bt_->dispatcher);
+            rb->activate(true);
+        }
+}
+
+bool PhysicsWorld::getIgnoreLayerCollision(int a, int b) const {
+    assert(a >= 0 && a < 32 && b >= 0 && b < 32);
+    return !((layerMasks_[a] >> b) & 1u);
 }
 
 // ---------------------------------------------------------------- registration

@@ -13,6 +13,7 @@
 // overlap, the entering one included; a collider that leaves the world (disabled, deactivated
 // or turned solid) while overlapping gives an exit at the next step; a destroyed one gives none.
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -58,6 +59,12 @@ public:
         Vector3 origin, Vector3 direction, float maxDistance = kInfinity,
         int layerMask = kDefaultRaycastLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+    // Layers (the objects' GameObject::layer, 0..31) whose bodies and colliders pass through
+    // each other: no contacts and no collision events between them. Every pair of layers
+    // collides at first. Trigger overlaps are not affected.
+    void ignoreLayerCollision(int a, int b, bool ignore = true);
+    bool getIgnoreLayerCollision(int a, int b) const;
 
     // Brings Bullet in line with the scene now (done before every step and query).
     void syncTransforms();
@@ -134,6 +141,7 @@ private:
     bool inSync_ = false;
     std::vector<PairState> pendingExits_;  // overlaps of colliders that left the world
     float lastDt_ = 0.02f;
+    uint32_t layerMasks_[32];
     PairMap triggerPairs_;
     PairMap contactPairs_;
 };

@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "game/core/EventManager.h"
+#include "game/core/PhysicsLayers.h"
 #include "game/levels/LevelManager.h"
 #include "game/tools/ExcavatorToolsWorking.h"
 
@@ -61,13 +62,16 @@ void ExcavatorDiging::update() {
 
 bool ExcavatorDiging::probe() {
     // Straight up from the bucket. The machine's own colliders and trigger volumes are not
-    // ground: the first solid thing above decides.
+    // ground, nor are loose stones (one lying on the ground over the buried bucket, or riding
+    // in it) and the bucket's stone catcher: the first solid thing above decides.
     bool inGround = false;
     auto& physics = gameObject().scene().system<sw::PhysicsWorld>();
     const sw::RigidBody* own = gameObject().getComponentInParent<sw::RigidBody>();
+    constexpr int kProbeLayers =
+        sw::kDefaultRaycastLayers & ~(1 << kStoneLayer) & ~(1 << kBucketCatchLayer);
     for (const sw::RaycastHit& h :
-         physics.raycastAll(transform().position(), sw::Vector3::up(), sw::kInfinity,
-                            sw::kDefaultRaycastLayers, sw::QueryTriggerInteraction::Ignore)) {
+         physics.raycastAll(transform().position(), sw::Vector3::up(), sw::kInfinity, kProbeLayers,
+                            sw::QueryTriggerInteraction::Ignore)) {
         if (own && h.rigidbody == own)
             continue;
         hit = h;

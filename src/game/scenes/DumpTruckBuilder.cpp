@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextureFactory.h"
+#include "game/core/PhysicsLayers.h"
 #include "game/levels/DumperTruckTasks.h"
 #include "game/scenes/DumpBedTuning.h"
 #include "game/scenes/MachineParts.h"
@@ -154,10 +155,12 @@ BedParts buildBed(sw::Scene& s, sw::GameObject& root) {
                        {{-0.45f, 0, 1.75f}, -70}};
     auto stoneMesh = sw::MeshFactory::roundedBox(B::stoneSize, 0.15f, 3);
     int n = 0;
-    for (const Spot& spot : spots)
-        MachineParts::part(s, stones, "Stone" + std::to_string(n++), stoneMesh,
-                           MachineParts::paint(C::stone),
-                           spot.p + Vector3{0, B::stoneSize.y / 2 + 0.02f, 0}, {0, spot.yaw, 0});
+    for (const Spot& spot : spots) {
+        sw::GameObject& stone = MachineParts::part(
+            s, stones, "Stone" + std::to_string(n++), stoneMesh, MachineParts::paint(C::stone),
+            spot.p + Vector3{0, B::stoneSize.y / 2 + 0.02f, 0}, {0, spot.yaw, 0});
+        stone.setLayer(kStoneLayer);  // loose once tipped out: the bucket can carry it
+    }
     stones.setActive(false);
     parts.stones = &stones;
 
@@ -167,6 +170,14 @@ BedParts buildBed(sw::Scene& s, sw::GameObject& root) {
     MachineParts::collider(s, upper, "UpperR", {0.1f, 1.2f, L}, {-W / 2 - 0.05f, 0.6f, 0});
     MachineParts::collider(s, upper, "UpperFront", {W, 1.2f, 0.1f}, {0, 0.6f, -L / 2 - 0.05f});
     MachineParts::collider(s, upper, "UpperTail", {W, 1.2f, 0.1f}, {0, 0.6f, L / 2 + 0.05f});
+    // Skirts round the bed's footprint from under its floor down to 0.3 m above the ground,
+    // in the levels where the truck waits for the excavator: a stone pushed against the
+    // truck's side meets the truck instead of sliding under its narrow chassis.
+    const float skirtTop = -H - 0.05f, skirtBottom = 0.3f - T::bedFloorY - H;
+    const float skirtH = skirtTop - skirtBottom, skirtY = (skirtTop + skirtBottom) / 2;
+    MachineParts::collider(s, upper, "SkirtL", {0.1f, skirtH, L}, {W / 2 + 0.05f, skirtY, 0});
+    MachineParts::collider(s, upper, "SkirtR", {0.1f, skirtH, L}, {-W / 2 - 0.05f, skirtY, 0});
+    MachineParts::collider(s, upper, "SkirtTail", {W, skirtH, 0.1f}, {0, skirtY, L / 2 + 0.05f});
     upper.setActive(false);
     parts.upper = &upper;
 

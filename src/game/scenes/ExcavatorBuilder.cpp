@@ -11,12 +11,14 @@
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Mathf.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextureFactory.h"
+#include "game/core/PhysicsLayers.h"
 #include "game/levels/Digg.h"
 #include "game/levels/ExcavatorDiging.h"
 #include "game/levels/ExcavatorTasks.h"
@@ -132,6 +134,40 @@ std::pair<sw::GameObject*, sw::GameObject*> buildUndercarriage(sw::Scene& s, sw:
     return {tracks[0], tracks[1]};
 }
 
+// The bucket's solid inside for loose stones: a kinematic body of its own that follows the
+// bucket, with plates along the shell's back, floor and belly and its two sides. Its layer meets
+// only stones, so it carries and pushes them while the bucket's tool colliders are triggers in
+// the ground, and it never rests on the terrain, the machines or anything else.
+void buildStoneCatcher(sw::Scene& s, sw::GameObject& bucket) {
+    const float w = T::bucketWidth;
+    auto at = [](float x, float y, float z = 0.0f) { return turned(kTeethDir, x, y, z); };
+    sw::GameObject& catcher = MachineParts::node(s, bucket, "StoneCatcher", {});
+    catcher.setLayer(kBucketCatchLayer);
+    auto& body = catcher.addComponent<sw::RigidBody>();
+    body.setIsKinematic(true);
+    auto plate = [&](const char* name, Vector3 a, Vector3 b, float width) {
+        Vector3 d = b - a;
+        auto& g = MachineParts::node(s, catcher, name, (a + b) * 0.5f,
+                                     {0, 0, std::atan2(d.y, d.x) * sw::Mathf::Rad2Deg});
+        g.setLayer(kBucketCatchLayer);
+        g.addComponent<sw::BoxCollider>(Vector3{std::hypot(d.x, d.y) + 0.1f, 0.12f, width});
+    };
+    plate("CatchBack", at(0.0f, 0.05f), at(0.2f, 0.82f), w);
+    plate("CatchFloor", at(0.15f, 0.84f), at(0.75f, 0.94f), w);
+    plate("CatchBelly", at(0.72f, 0.95f), at(1.3f, 0.0f), w);
+    for (float z : {-w / 2 - 0.06f, w / 2 + 0.06f}) {
+        auto& side = MachineParts::node(s, catcher, z < 0 ? "CatchSideL" : "CatchSideR",
+                                        at(0.62f, 0.46f, z), {0, 0, kTeethDir});
+        side.setLayer(kBucketCatchLayer);
+        side.addComponent<sw::BoxCollider>(Vector3{1.1f, 0.8f, 0.12f});
+    }
+    // The plates meet stones and nothing else.
+    auto& physics = s.system<sw::PhysicsWorld>();
+    for (int layer = 0; layer < 32; ++layer)
+        if (layer != kStoneLayer)
+            physics.ignoreLayerCollision(kBucketCatchLayer, layer);
+}
+
 // The toothed bucket. In the shell's own frame (turned by kTeethDir) the teeth lie along +x
 // from the pivot and the bucket's body bulges towards +y.
 void buildBucket(sw::Scene& s, sw::GameObject& bucket, bool physical) {
@@ -202,6 +238,7 @@ void buildBucket(sw::Scene& s, sw::GameObject& bucket, bool physical) {
         auto& volume = bucket.addComponent<sw::BoxCollider>(
             Vector3{hi.x - lo.x, hi.y - lo.y, w + 0.3f}, (lo + hi) * 0.5f);
         volume.setIsTrigger(true);
+        buildStoneCatcher(s, bucket);
     }
 }
 

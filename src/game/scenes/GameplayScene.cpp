@@ -14,6 +14,7 @@
 #include "game/camera/CameraControler.h"
 #include "game/camera/CameraDefault.h"
 #include "game/camera/SmoothFollow.h"
+#include "game/core/PhysicsLayers.h"
 #include "game/levels/Game_EndStatus_Manager.h"
 #include "game/levels/LevelManager.h"
 #include "game/menus/MachineSkin.h"
@@ -71,6 +72,7 @@ void buildStone(sw::Scene& scene, sw::GameObject& level, const LevelPose& p, int
                                         SceneKit::colour(Palette::stone), {});
     place(s.transform(), p, 0.3f);
     s.setTag("stone");
+    s.setLayer(kStoneLayer);  // the excavator's bucket can carry it
     s.addComponent<sw::BoxCollider>(Vector3{0.6f, 0.45f, 0.55f});
     auto& rb = s.addComponent<sw::RigidBody>();
     rb.setMass(60.0f);
