@@ -7,6 +7,7 @@
 
 #include "app/AppIcon.h"
 #include "app/HostSetup.h"
+#include "app/InputRecorder.h"
 #include "app/QaRunner.h"
 #include "app/StartChecks.h"
 #include "app/WindowState.h"
@@ -196,6 +197,25 @@ int App::run() {
         engine.addHooks(qa.get());
     }
 
+    // After the input layer and the runner: it reads what they applied each frame.
+    std::unique_ptr<InputRecorder> recorder;
+    if (!options_.record.empty()) {
+        std::string error = InputRecorder::checkPath(
+            options_.record, {{"--script", options_.script}, {"--dump", options_.dump}});
+        if (!error.empty()) {
+            sw::Log::error(error);
+            return 2;
+        }
+        recorder =
+            std::make_unique<InputRecorder>(options_.record, InputRecorder::replayHeader(options_));
+        if (qa)
+            qa->hostObserver = [&recorder](const std::string& o, const std::string& op,
+                                           const std::string& arg) {
+                recorder->hostMessage(o, op, arg);
+            };
+        engine.addHooks(recorder.get());
+    }
+
     game::GameScenes::registerAll(engine.scenes());
     game::FPSDisplay::install(options_.showFps);
     int first = 0;
@@ -248,6 +268,12 @@ int App::run() {
         if (qa->failed())
             code = 3;
         engine.removeHooks(qa.get());
+    }
+    // At quit, a closed window or the last --frames frame: the recording is complete.
+    if (recorder) {
+        if (!recorder->finish() && code == 0)
+            code = 3;
+        engine.removeHooks(recorder.get());
     }
     engine.removeHooks(&platform);
     if (window && !options_.offscreen)

@@ -41,6 +41,7 @@ std::string usageText() {
            "  --scene N           start in scene N (0 menu, 1 modes, 2 levels, 3 gameplay)\n"
            "  --script FILE       perform a QA script (JSON lines, see docs/qa.md)\n"
            "  --dump FILE         where the script's state dumps go (JSON lines)\n"
+           "  --record FILE       record the inputs as a QA script (replay with --script)\n"
            "  --write-sounds DIR  write the synthesised sounds (engine at two pitches) as WAV\n"
            "  --ads MODE          advert mode of the desktop host: 0 none, 1 (default), 2, 3\n"
            "  --more-games URL    http(s) page the more-games button opens in the browser\n"
@@ -124,6 +125,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             }
         } else if (a == "--script") {
             if (!value(o.script))
+                return std::nullopt;
+        } else if (a == "--record") {
+            if (!value(o.record))
                 return std::nullopt;
         } else if (a == "--write-sounds") {
             if (!value(o.writeSounds))

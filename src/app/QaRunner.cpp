@@ -88,7 +88,17 @@ bool QaRunner::run(const QaAction& a) {
                 return false;
             if (heldPointers_.count(a.path))
                 sw::Input::pointerUp(heldPointers_[a.path]);
-            heldPointers_[a.path] = sw::Input::pointerDown(p);
+            pressCentres_[a.path] = p;
+            heldPointers_[a.path] = sw::Input::pointerDown(p + sw::Vector2{a.dx, a.dy});
+            return true;
+        }
+        case K::Drag: {
+            auto it = heldPointers_.find(a.path);
+            if (it == heldPointers_.end()) {
+                fail(a, "drag of \"" + a.path + "\" that was not pressed");
+                return false;
+            }
+            sw::Input::pointerMove(it->second, pressCentres_[a.path] + sw::Vector2{a.dx, a.dy});
             return true;
         }
         case K::Release: {
@@ -112,6 +122,8 @@ bool QaRunner::run(const QaAction& a) {
             return true;
         case K::Host:
             sw::HostBridge::post({a.object, a.op, a.arg});
+            if (hostObserver)
+                hostObserver(a.object, a.op, a.arg);
             return true;
         case K::Dump:
             writeDump();

@@ -28,6 +28,10 @@ public:
     const std::string& error() const { return error_; }
     bool done() const { return next_ >= script_.actions().size() && releases_.empty(); }
 
+    // Told of every host message the script posts (object, operation, argument), when it
+    // posts it: a recorder keeps them, as they come from outside the game.
+    std::function<void(const std::string&, const std::string&, const std::string&)> hostObserver;
+
 private:
     bool run(const QaAction& a);
     bool uiCentre(const QaAction& a, sw::Vector2& screen);
@@ -48,7 +52,8 @@ private:
         std::function<void()> fn;
     };
     std::vector<Release> releases_;
-    std::map<std::string, int> heldPointers_;  // path -> pointer handle of a "press"
+    std::map<std::string, int> heldPointers_;          // path -> pointer handle of a "press"
+    std::map<std::string, sw::Vector2> pressCentres_;  // path -> its centre at the press
 };
 
 }  // namespace app

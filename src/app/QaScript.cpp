@@ -48,9 +48,18 @@ bool parseLine(const std::string& text, int line, QaAction& a, std::string& erro
     if (!needString(j, "do", kind, error, line))
         return false;
     using K = QaAction::Kind;
-    if (kind == "click" || kind == "press" || kind == "release") {
-        a.kind = kind == "click" ? K::Click : kind == "press" ? K::Press : K::Release;
+    if (kind == "click" || kind == "release") {
+        a.kind = kind == "click" ? K::Click : K::Release;
         return needString(j, "path", a.path, error, line);
+    }
+    if (kind == "drag" || kind == "press") {
+        a.kind = kind == "drag" ? K::Drag : K::Press;
+        if (!needString(j, "path", a.path, error, line))
+            return false;
+        // A press may leave out the offset (the centre); a drag needs one.
+        if (kind == "press" && !j.contains("dx") && !j.contains("dy"))
+            return true;
+        return needNumber(j, "dx", a.dx, error, line) && needNumber(j, "dy", a.dy, error, line);
     }
     if (kind == "key") {
         a.kind = K::Key;

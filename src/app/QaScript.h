@@ -6,7 +6,11 @@
 //   {"at": 5, "do": "host", "object": "AdsManager", "op": "setGGType", "arg": "1"}
 //   {"at": 6, "do": "dump"}  {"at": 6, "do": "screenshot", "path": "out.png"}  {"at": 7, "do":
 //   "quit"}
-// press / release are the down and up halves of a click. Blank lines and lines starting with
+//   {"at": 8, "do": "press", "path": "Canvas/OrbitJoystick", "dx": -12, "dy": 4}
+//   {"at": 8.1, "do": "drag", "path": "Canvas/OrbitJoystick", "dx": 40, "dy": 4}
+// press / release are the down and up halves of a click; a press may land off the element's
+// centre by (dx, dy) screen pixels, and drag moves a pressed pointer to the pressed element's
+// centre (as it was at the press) plus (dx, dy). Blank lines and lines starting with
 // '#' are skipped. The whole schema is in docs/qa.md.
 
 #include <optional>
@@ -16,7 +20,7 @@
 namespace app {
 
 struct QaAction {
-    enum class Kind { Click, Press, Release, Key, Axis, Host, Dump, Screenshot, Quit };
+    enum class Kind { Click, Press, Release, Key, Axis, Host, Dump, Screenshot, Quit, Drag };
     int line = 0;     // 1-based line of the script, for error messages
     double at = 0.0;  // unscaled seconds since the run began
     Kind kind = Kind::Dump;
@@ -26,6 +30,7 @@ struct QaAction {
     float value = 0.0f;           // axis value
     float duration = 0.0f;        // key/axis: seconds held
     std::string object, op, arg;  // host message
+    float dx = 0.0f, dy = 0.0f;   // press/drag: screen pixels from the element's centre
 };
 
 class QaScript {

@@ -577,6 +577,28 @@ bool Input::anyKeyDown() {
     return !st().downThisFrame.empty();
 }
 
+namespace {
+
+// Key codes of a frame's key set without the mouse buttons (negative codes), sorted.
+std::vector<SDL_Keycode> keyboardKeys(const std::unordered_set<int>& codes) {
+    std::vector<SDL_Keycode> out;
+    for (int c : codes)
+        if (c >= 0)
+            out.push_back(c);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+std::vector<SDL_Keycode> Input::keysDownThisFrame() {
+    return keyboardKeys(st().downThisFrame);
+}
+
+std::vector<SDL_Keycode> Input::keysUpThisFrame() {
+    return keyboardKeys(st().upThisFrame);
+}
+
 bool Input::getMouseButton(int b) {
     return st().held.count(mouseCode(b)) != 0;
 }
@@ -681,6 +703,13 @@ void Input::setAxis(const std::string& name, float value, float seconds) {
 
 void Input::clearAxisOverrides() {
     st().overrides.clear();
+}
+
+std::vector<std::pair<std::string, float>> Input::axisOverrides() {
+    std::vector<std::pair<std::string, float>> out;
+    for (const auto& [name, o] : st().overrides)
+        out.emplace_back(name, o.value);
+    return out;
 }
 
 int Input::pointerDown(Vector2 screen) {

@@ -27,6 +27,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Vector.h"
@@ -76,6 +77,10 @@ public:
     static bool getKeyDown(SDL_Keycode key);
     static bool getKeyUp(SDL_Keycode key);
     static bool anyKeyDown();
+    // Keyboard keys (gamepad buttons that act as keys included, mouse buttons not) that went
+    // down or up this frame, in key-code order (a recorder reads them after beginFrame).
+    static std::vector<SDL_Keycode> keysDownThisFrame();
+    static std::vector<SDL_Keycode> keysUpThisFrame();
     // SDLK_UNKNOWN for a name SDL does not know (logged once per name).
     static SDL_Keycode keyFromName(std::string_view name);
     // The back key: Escape on a desktop, the system back button on a phone, a gamepad's B or
@@ -126,6 +131,8 @@ public:
     // Holds the axis at value for the given unscaled seconds (beginFrame counts them down).
     static void setAxis(const std::string& name, float value, float seconds);
     static void clearAxisOverrides();
+    // The axes held by setAxis() now, with their values, in name order.
+    static std::vector<std::pair<std::string, float>> axisOverrides();
     // A synthetic finger: returns its handle for pointerMove/pointerUp (not the fingerId that
     // touches report, which is assigned when the next frame begins).
     static int pointerDown(Vector2 screen);
