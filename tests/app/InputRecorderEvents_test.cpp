@@ -1,0 +1,121 @@
+// A window's own events (mouse and keyboard, as SDL delivers them) recorded and replayed by the
+// QA runner: the game sees the same input in the same frames.
+
+#include <gtest/gtest.h>
+
+#include "../engine/ui/UiTestScene.h"
+#include "app/InputRecorder.h"
+#include "app/QaRunner.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Joystick.h"
+
+using namespace sw;
+
+namespace {
+
+// What the game reads at the end of each frame.
+struct Trace : EngineHooks {
+    std::vector<std::string> frames;
+    void endFrame() override {
+        frames.push_back(std::to_string(Time::frameCount()) + " stick " +
+                         std::to_string(Input::getAxis("Horizontal2")) + "," +
+                         std::to_string(Input::getAxis("Vertical2")) + " held " +
+                         std::to_string(Input::getKey("W")) + " wheel " +
+                         std::to_string(Input::getAxis("Mouse ScrollWheel")));
+    }
+};
+
+// A joystick on a canvas, and a trace after every other hook.
+struct Game {
+    test::UiTestScene ui;
+    Trace trace;
+    explicit Game(EngineHooks* extra) {
+        Canvas& canvas = ui.canvas();
+        RectTransform& rt =
+            ui.element(canvas.gameObject(), "Stick", {0, 0}, {0.5f, 0.5f}, {300, 200}, {200, 200});
+        rt.gameObject().addComponent<Joystick>("Horizontal2", "Vertical2");
+        if (extra)
+            ui.engine.addHooks(extra);
+        ui.engine.addHooks(&trace);
+    }
+    ~Game() { ui.engine.removeHooks(&trace); }
+};
+
+SDL_Event mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = 720 - y;  // window points, y down
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = 720 - y;
+    }
+    return e;
+}
+
+SDL_Event key(Uint32 type, SDL_Keycode k) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = k;
+    return e;
+}
+
+SDL_Event wheel(float y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.preciseY = y;
+    return e;
+}
+
+}  // namespace
+
+TEST(InputRecorderEvents, AWindowsMouseAndKeysReplayInTheSameFrames) {
+    // Events arriving before the given frame, as the window polls them: a press off the
+    // joystick's centre, a drag in two steps with a tap of W in between, a wheel notch, a
+    // quick W tap within one frame, and the lift.
+    const std::vector<std::pair<int, SDL_Event>> played = {
+        {10, mouse(SDL_MOUSEBUTTONDOWN, 330, 190)},
+        {12, mouse(SDL_MOUSEMOTION, 360, 230)},
+        {12, key(SDL_KEYDOWN, SDLK_w)},
+        {15, mouse(SDL_MOUSEMOTION, 250, 120)},
+        {18, key(SDL_KEYUP, SDLK_w)},
+        {19, wheel(1.0f)},
+        {21, key(SDL_KEYDOWN, SDLK_w)},
+        {21, key(SDL_KEYUP, SDLK_w)},
+        {24, mouse(SDL_MOUSEBUTTONUP, 240, 110)},
+    };
+    const int frames = 30;
+
+    std::string script;
+    std::vector<std::string> original;
+    {
+        app::InputRecorder recorder("unused");
+        Game game(&recorder);
+        for (int f = 1; f <= frames; ++f) {
+            for (const auto& [at, e] : played)
+                if (at == f)
+                    Input::handleEvent(e);
+            game.ui.frame();
+        }
+        script = recorder.text();
+        original = game.trace.frames;
+    }
+    ASSERT_NE(script.find("\"drag\""), std::string::npos) << script;
+
+    std::string error;
+    auto parsed = app::QaScript::parse(script, error);
+    ASSERT_TRUE(parsed) << error << "\n" << script;
+    app::QaRunner runner(*parsed, "", nullptr);
+    std::vector<std::string> replayed;
+    {
+        Game game(&runner);
+        for (int f = 1; f <= frames && !game.ui.engine.quitRequested(); ++f)
+            game.ui.frame();
+        replayed = game.trace.frames;
+        EXPECT_FALSE(runner.failed()) << runner.error();
+        game.ui.engine.removeHooks(&runner);
+    }
+    EXPECT_EQ(replayed, original) << script;
+}
