@@ -201,18 +201,17 @@ void InputRecorder::recordPointers(long long frame) {
         seen.insert(t.fingerId);
         if (t.phase == sw::TouchPhase::Began) {
             // The element the event system gives the press to: the topmost raycast target.
+            // A press off the UI (on the world) has no path and is placed in screen pixels:
+            // its "element" is the screen, centred at the origin.
             sw::GameObject* hit = sw::EventSystem::current().raycast(t.position);
             auto* rt = hit ? hit->getComponent<sw::RectTransform>() : nullptr;
-            if (!rt) {
-                warnOnce("a press off the UI (on the world) is not recorded");
-                continue;
-            }
-            std::string path = hit->path();
+            std::string path = rt ? hit->path() : std::string();
             if (pressedPaths_.count(path)) {
-                warnOnce("a second finger on \"" + path + "\" is not recorded");
+                warnOnce(path.empty() ? "a second finger off the UI is not recorded"
+                                      : "a second finger on \"" + path + "\" is not recorded");
                 continue;
             }
-            Finger f{path, centreOf(*rt)};
+            Finger f{path, rt ? centreOf(*rt) : sw::Vector2{}};
             fingers_[t.fingerId] = f;
             pressedPaths_.insert(path);
             sw::Vector2 d = t.startPosition - f.centre;
@@ -337,11 +336,9 @@ std::string InputRecorder::text() const {
     std::string out;
     for (const std::string& h : header_)
         out += "# " + h + "\n";
-    auto offset = [&](const Entry& e) {
-        // The offset that puts the pointer exactly where it was, from the element's centre.
-        return decimal(e.x, e.x, [&](double v) { return static_cast<float>(v) == e.x; }) +
-               ", \"dy\": " +
-               decimal(e.y, e.y, [&](double v) { return static_cast<float>(v) == e.y; });
+    // The offset that puts the pointer exactly where it was, from the element's centre.
+    auto coordinate = [](float v) {
+        return decimal(v, v, [v](double read) { return static_cast<float>(read) == v; });
     };
     for (const Entry* p : sorted) {
         const Entry& e = *p;
@@ -353,16 +350,20 @@ std::string InputRecorder::text() const {
                 line += "\"key\", \"key\": " + quoted(e.a) + ", \"for\": " + keyFor(e, last);
                 break;
             case Kind::Press:
-                line += "\"press\", \"path\": " + quoted(e.a);
-                // A press at the centre reads as the plain form.
-                if (e.x != 0.0f || e.y != 0.0f)
-                    line += ", \"dx\": " + offset(e);
-                break;
             case Kind::Drag:
-                line += "\"drag\", \"path\": " + quoted(e.a) + ", \"dx\": " + offset(e);
+                line += e.kind == Kind::Press ? "\"press\"" : "\"drag\"";
+                if (e.a.empty())
+                    line += ", \"x\": " + coordinate(e.x) + ", \"y\": " + coordinate(e.y);
+                else if (e.kind == Kind::Drag || e.x != 0.0f || e.y != 0.0f)
+                    line += ", \"path\": " + quoted(e.a) + ", \"dx\": " + coordinate(e.x) +
+                            ", \"dy\": " + coordinate(e.y);
+                else  // a press at the centre reads as the plain form
+                    line += ", \"path\": " + quoted(e.a);
                 break;
             case Kind::Release:
-                line += "\"release\", \"path\": " + quoted(e.a);
+                line += "\"release\"";
+                if (!e.a.empty())
+                    line += ", \"path\": " + quoted(e.a);
                 break;
             case Kind::Axis:
                 line += "\"axis\", \"name\": " + quoted(e.a) + ", \"value\": " + floatText(e.x) +

@@ -1,8 +1,8 @@
 #pragma once
 // Records the player's inputs of a run as a QA script (docs/qa.md), so that the run can be
 // played again with --script: key holds, pointer presses, drags and releases on UI elements by
-// path, axes held by a script, a gamepad's sticks and the mouse wheel, host messages from a
-// script, and a quit at the end.
+// path (off the UI, at screen pixels), axes held by a script, a gamepad's sticks and the mouse
+// wheel, host messages from a script, and a quit at the end.
 //
 // It watches what Input applied at the start of each frame (it must be added to the engine
 // after the layer that calls Input::beginFrame, and after the QA runner), whatever fed it: SDL

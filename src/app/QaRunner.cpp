@@ -83,8 +83,9 @@ bool QaRunner::run(const QaAction& a) {
             return true;
         }
         case K::Press: {
+            // Without a path the pointer is on the screen itself: its offsets are pixels.
             sw::Vector2 p;
-            if (!uiCentre(a, p))
+            if (!a.path.empty() && !uiCentre(a, p))
                 return false;
             if (heldPointers_.count(a.path))
                 sw::Input::pointerUp(heldPointers_[a.path]);
@@ -95,7 +96,8 @@ bool QaRunner::run(const QaAction& a) {
         case K::Drag: {
             auto it = heldPointers_.find(a.path);
             if (it == heldPointers_.end()) {
-                fail(a, "drag of \"" + a.path + "\" that was not pressed");
+                fail(a, a.path.empty() ? "drag of a pointer off the UI that was not pressed"
+                                       : "drag of \"" + a.path + "\" that was not pressed");
                 return false;
             }
             sw::Input::pointerMove(it->second, pressCentres_[a.path] + sw::Vector2{a.dx, a.dy});
@@ -104,7 +106,8 @@ bool QaRunner::run(const QaAction& a) {
         case K::Release: {
             auto it = heldPointers_.find(a.path);
             if (it == heldPointers_.end()) {
-                fail(a, "release of \"" + a.path + "\" that was not pressed");
+                fail(a, a.path.empty() ? "release of a pointer off the UI that was not pressed"
+                                       : "release of \"" + a.path + "\" that was not pressed");
                 return false;
             }
             sw::Input::pointerUp(it->second);

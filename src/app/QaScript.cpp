@@ -48,6 +48,16 @@ bool parseLine(const std::string& text, int line, QaAction& a, std::string& erro
     if (!needString(j, "do", kind, error, line))
         return false;
     using K = QaAction::Kind;
+    // A pointer off the UI (on the world) has no path: press and drag give it screen pixels
+    // x, y, and release leaves the path out.
+    if (kind == "release" && !j.contains("path")) {
+        a.kind = K::Release;
+        return true;
+    }
+    if ((kind == "press" || kind == "drag") && !j.contains("path") && j.contains("x")) {
+        a.kind = kind == "drag" ? K::Drag : K::Press;
+        return needNumber(j, "x", a.dx, error, line) && needNumber(j, "y", a.dy, error, line);
+    }
     if (kind == "click" || kind == "release") {
         a.kind = kind == "click" ? K::Click : K::Release;
         return needString(j, "path", a.path, error, line);

@@ -10,7 +10,9 @@
 //   {"at": 8.1, "do": "drag", "path": "Canvas/OrbitJoystick", "dx": 40, "dy": 4}
 // press / release are the down and up halves of a click; a press may land off the element's
 // centre by (dx, dy) screen pixels, and drag moves a pressed pointer to the pressed element's
-// centre (as it was at the press) plus (dx, dy). Blank lines and lines starting with
+// centre (as it was at the press) plus (dx, dy). Without a path, press and drag take screen
+// pixels "x", "y" and move one pointer off the UI, which a release without a path lifts. Blank
+// lines and lines starting with
 // '#' are skipped. The whole schema is in docs/qa.md.
 
 #include <optional>

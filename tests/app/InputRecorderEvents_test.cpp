@@ -16,12 +16,20 @@ namespace {
 // What the game reads at the end of each frame.
 struct Trace : EngineHooks {
     std::vector<std::string> frames;
+    static std::string touches() {
+        std::string out;
+        for (const Touch& t : Input::touches())
+            out += " touch " + std::to_string(t.position.x) + "," + std::to_string(t.position.y) +
+                   " phase " + std::to_string(static_cast<int>(t.phase)) + " ui " +
+                   std::to_string(EventSystem::current().isPointerOverUI(t.fingerId));
+        return out;
+    }
     void endFrame() override {
         frames.push_back(std::to_string(Time::frameCount()) + " stick " +
                          std::to_string(Input::getAxis("Horizontal2")) + "," +
                          std::to_string(Input::getAxis("Vertical2")) + " held " +
                          std::to_string(Input::getKey("W")) + " wheel " +
-                         std::to_string(Input::getAxis("Mouse ScrollWheel")));
+                         std::to_string(Input::getAxis("Mouse ScrollWheel")) + touches());
     }
 };
 
@@ -74,7 +82,7 @@ SDL_Event wheel(float y) {
 TEST(InputRecorderEvents, AWindowsMouseAndKeysReplayInTheSameFrames) {
     // Events arriving before the given frame, as the window polls them: a press off the
     // joystick's centre, a drag in two steps with a tap of W in between, a wheel notch, a
-    // quick W tap within one frame, and the lift.
+    // quick W tap within one frame, and the lift; then a press, drag and lift on the world.
     const std::vector<std::pair<int, SDL_Event>> played = {
         {10, mouse(SDL_MOUSEBUTTONDOWN, 330, 190)},
         {12, mouse(SDL_MOUSEMOTION, 360, 230)},
@@ -85,8 +93,11 @@ TEST(InputRecorderEvents, AWindowsMouseAndKeysReplayInTheSameFrames) {
         {21, key(SDL_KEYDOWN, SDLK_w)},
         {21, key(SDL_KEYUP, SDLK_w)},
         {24, mouse(SDL_MOUSEBUTTONUP, 240, 110)},
+        {26, mouse(SDL_MOUSEBUTTONDOWN, 900, 500)},
+        {27, mouse(SDL_MOUSEMOTION, 950, 480)},
+        {29, mouse(SDL_MOUSEBUTTONUP, 960, 470)},
     };
-    const int frames = 30;
+    const int frames = 32;
 
     std::string script;
     std::vector<std::string> original;
@@ -102,7 +113,8 @@ TEST(InputRecorderEvents, AWindowsMouseAndKeysReplayInTheSameFrames) {
         script = recorder.text();
         original = game.trace.frames;
     }
-    ASSERT_NE(script.find("\"drag\""), std::string::npos) << script;
+    ASSERT_NE(script.find("\"drag\", \"path\""), std::string::npos) << script;
+    ASSERT_NE(script.find("\"press\", \"x\": 900"), std::string::npos) << script;
 
     std::string error;
     auto parsed = app::QaScript::parse(script, error);
