@@ -209,9 +209,8 @@ int App::run() {
         recorder =
             std::make_unique<InputRecorder>(options_.record, InputRecorder::replayHeader(options_));
         if (qa)
-            qa->hostObserver = [&recorder](const std::string& o, const std::string& op,
-                                           const std::string& arg) {
-                recorder->hostMessage(o, op, arg);
+            qa->outsideInputObserver = [&recorder](const QaAction& a) {
+                recorder->scriptAction(a);
             };
         engine.addHooks(recorder.get());
     }

@@ -165,10 +165,9 @@ void InputRecorder::beginFrame() {
     recordAxes(frame);
 }
 
-void InputRecorder::hostMessage(const std::string& object, const std::string& op,
-                                const std::string& arg) {
-    Entry e{Kind::Host, sw::Time::frameCount(), -1, 0, object, op, arg};
-    add(std::move(e));
+void InputRecorder::scriptAction(const QaAction& a) {
+    if (a.kind == QaAction::Kind::Host)
+        add({Kind::Host, sw::Time::frameCount(), -1, 0, a.object, a.op, a.arg});
 }
 
 void InputRecorder::recordKeys(long long frame) {

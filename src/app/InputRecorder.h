@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/QaScript.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Vector.h"
 
@@ -41,8 +42,9 @@ public:
     explicit InputRecorder(std::string file, std::vector<std::string> header = {});
 
     void beginFrame() override;
-    // A host message a script posted this frame.
-    void hostMessage(const std::string& object, const std::string& op, const std::string& arg);
+    // A script's action that reached the game other than through Input this frame (a host
+    // message): kept as it was.
+    void scriptAction(const QaAction& a);
 
     // The recording so far as script text, ending with a quit in the last frame run.
     std::string text() const;

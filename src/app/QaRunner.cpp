@@ -125,8 +125,8 @@ bool QaRunner::run(const QaAction& a) {
             return true;
         case K::Host:
             sw::HostBridge::post({a.object, a.op, a.arg});
-            if (hostObserver)
-                hostObserver(a.object, a.op, a.arg);
+            if (outsideInputObserver)
+                outsideInputObserver(a);
             return true;
         case K::Dump:
             writeDump();

@@ -28,9 +28,9 @@ public:
     const std::string& error() const { return error_; }
     bool done() const { return next_ >= script_.actions().size() && releases_.empty(); }
 
-    // Told of every host message the script posts (object, operation, argument), when it
-    // posts it: a recorder keeps them, as they come from outside the game.
-    std::function<void(const std::string&, const std::string&, const std::string&)> hostObserver;
+    // Told of each action that reaches the game other than through Input (host messages), when
+    // it runs: a recorder keeps them, as they come from outside the game.
+    std::function<void(const QaAction&)> outsideInputObserver;
 
 private:
     bool run(const QaAction& a);
