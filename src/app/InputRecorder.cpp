@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
@@ -109,9 +110,12 @@ std::vector<std::string> InputRecorder::replayHeader(const Options& o) {
     if (o.scene >= 0 && o.level > 0)
         start = " --level " + std::to_string(o.level) + start;
     std::string seconds = floatText(o.frameDt);
+    // The screen the run started on: the UI is laid out, and presses off it placed, on it.
+    std::string size = " --size " + std::to_string(sw::Screen::width()) + "x" +
+                       std::to_string(sw::Screen::height());
     return {"Inputs recorded by sitework --record; the same run again:",
             "  sitework --headless --frame-dt " + seconds + " --seed " + std::to_string(o.seed) +
-                start + " --ads " + std::to_string(o.adsMode) +
+                start + size + " --ads " + std::to_string(o.adsMode) +
                 " --data-dir <a copy of the saves this run started from> --script <this file>"};
 }
 
