@@ -131,3 +131,76 @@ TEST(InputRecorderEvents, AWindowsMouseAndKeysReplayInTheSameFrames) {
     }
     EXPECT_EQ(replayed, original) << script;
 }
+
+TEST(InputRecorderEvents, AGamepadsSticksReplayAsAxisHolds) {
+    // A virtual controller stands in for a real one; its stick events are made by hand as SDL
+    // delivers them.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    const int device = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    auto stick = [](Uint8 axis, Sint16 value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.which = SDL_JoystickGetDeviceInstanceID(0);
+        e.caxis.axis = axis;
+        e.caxis.value = value;
+        return e;
+    };
+    const std::vector<std::pair<int, SDL_Event>> played = {
+        {5, stick(SDL_CONTROLLER_AXIS_LEFTX, 20000)},
+        {9, stick(SDL_CONTROLLER_AXIS_LEFTX, -32768)},
+        {9, stick(SDL_CONTROLLER_AXIS_RIGHTY, -16000)},
+        {14, stick(SDL_CONTROLLER_AXIS_LEFTX, 0)},
+        {17, stick(SDL_CONTROLLER_AXIS_RIGHTY, 0)},
+    };
+    const int frames = 22;
+    auto trace = [] {
+        return std::to_string(Input::getAxis("Horizontal")) + "," +
+               std::to_string(Input::getAxis("Vertical2"));
+    };
+
+    std::string script;
+    std::vector<std::string> original;
+    {
+        app::InputRecorder recorder("unused");
+        Game game(&recorder);
+        SDL_Event added{};
+        added.type = SDL_CONTROLLERDEVICEADDED;
+        added.cdevice.which = device;
+        Input::handleEvent(added);
+        ASSERT_EQ(Input::gamepadCount(), 1);
+        for (int f = 1; f <= frames; ++f) {
+            for (const auto& [at, e] : played)
+                if (at == f)
+                    Input::handleEvent(e);
+            game.ui.frame();
+            original.push_back(trace());
+        }
+        script = recorder.text();
+        SDL_Event removed{};
+        removed.type = SDL_CONTROLLERDEVICEREMOVED;
+        removed.cdevice.which = SDL_JoystickGetDeviceInstanceID(0);
+        Input::handleEvent(removed);
+    }
+    SDL_JoystickDetachVirtual(device);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    ASSERT_NE(script.find("\"axis\", \"name\": \"Vertical2\""), std::string::npos) << script;
+
+    // Replayed without a gamepad.
+    std::string error;
+    auto parsed = app::QaScript::parse(script, error);
+    ASSERT_TRUE(parsed) << error << "\n" << script;
+    app::QaRunner runner(*parsed, "", nullptr);
+    std::vector<std::string> replayed;
+    {
+        Game game(&runner);
+        ASSERT_EQ(Input::gamepadCount(), 0);
+        for (int f = 1; f <= frames && !game.ui.engine.quitRequested(); ++f) {
+            game.ui.frame();
+            replayed.push_back(trace());
+        }
+        game.ui.engine.removeHooks(&runner);
+    }
+    EXPECT_EQ(replayed, original) << script;
+}
