@@ -260,9 +260,13 @@ void InputRecorder::recordAxes(long long frame) {
         for (const PadAxis& p : kPadAxes)
             if (!now.count(p.name) && p.sign * sw::Input::gamepadAxis(p.axis) != 0.0f)
                 now[p.name] = sw::Input::getAxis(p.name);
-        if (sw::Input::gamepadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT) > 0.0f ||
-            sw::Input::gamepadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 0.0f)
-            warnOnce("the gamepad's triggers are not recorded");
+        // The game reads the triggers as pad axes: held under SDL's names for them.
+        for (SDL_GameControllerAxis t :
+             {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT}) {
+            const std::string name = SDL_GameControllerGetStringForAxis(t);
+            if (!now.count(name) && sw::Input::gamepadAxis(t) != 0.0f)
+                now[name] = sw::Input::gamepadAxis(t);
+        }
     }
     if (sw::Input::mouseScrollDelta().y != 0.0f && !now.count("Mouse ScrollWheel"))
         now["Mouse ScrollWheel"] = sw::Input::getAxis("Mouse ScrollWheel");

@@ -132,7 +132,7 @@ TEST(InputRecorderEvents, AWindowsMouseAndKeysReplayInTheSameFrames) {
     EXPECT_EQ(replayed, original) << script;
 }
 
-TEST(InputRecorderEvents, AGamepadsSticksReplayAsAxisHolds) {
+TEST(InputRecorderEvents, AGamepadsSticksAndTriggersReplayAsAxisHolds) {
     // A virtual controller stands in for a real one; its stick events are made by hand as SDL
     // delivers them.
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
@@ -153,11 +153,16 @@ TEST(InputRecorderEvents, AGamepadsSticksReplayAsAxisHolds) {
         {9, stick(SDL_CONTROLLER_AXIS_RIGHTY, -16000)},
         {14, stick(SDL_CONTROLLER_AXIS_LEFTX, 0)},
         {17, stick(SDL_CONTROLLER_AXIS_RIGHTY, 0)},
+        {6, stick(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000)},
+        {12, stick(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0)},
+        {13, stick(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 25000)},
     };
     const int frames = 22;
     auto trace = [] {
         return std::to_string(Input::getAxis("Horizontal")) + "," +
-               std::to_string(Input::getAxis("Vertical2"));
+               std::to_string(Input::getAxis("Vertical2")) + " triggers " +
+               std::to_string(Input::gamepadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT)) + "," +
+               std::to_string(Input::gamepadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
     };
 
     std::string script;
@@ -186,6 +191,7 @@ TEST(InputRecorderEvents, AGamepadsSticksReplayAsAxisHolds) {
     SDL_JoystickDetachVirtual(device);
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     ASSERT_NE(script.find("\"axis\", \"name\": \"Vertical2\""), std::string::npos) << script;
+    ASSERT_NE(script.find("\"axis\", \"name\": \"righttrigger\""), std::string::npos) << script;
 
     // Replayed without a gamepad.
     std::string error;

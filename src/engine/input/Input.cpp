@@ -672,6 +672,13 @@ int Input::gamepadCount() {
 }
 
 float Input::gamepadAxis(SDL_GameControllerAxis axis) {
+    // A scripted run holds a pad's axis by SDL's name for it ("righttrigger"), pad or not.
+    if (axis >= 0 && axis < SDL_CONTROLLER_AXIS_MAX) {
+        const char* name = SDL_GameControllerGetStringForAxis(axis);
+        if (auto o = name ? st().overrides.find(std::string_view(name)) : st().overrides.end();
+            o != st().overrides.end())
+            return o->second.value;
+    }
     const Pad* p = firstPad();
     return p && axis >= 0 && axis < SDL_CONTROLLER_AXIS_MAX ? p->axes[axis] : 0.0f;
 }

@@ -120,7 +120,9 @@ public:
 
     // --- Gamepads (SDL game controller API; the window layer initialises the subsystem) -----
     static int gamepadCount();
-    // -1 .. 1 (triggers 0 .. 1) of the first connected pad, 0 without one.
+    // -1 .. 1 (triggers 0 .. 1) of the first connected pad, 0 without one. An axis held by
+    // setAxis() under SDL's name for the pad's axis ("lefttrigger", "righttrigger", "leftx", ...)
+    // overrides it.
     static float gamepadAxis(SDL_GameControllerAxis axis);
     static bool gamepadButton(SDL_GameControllerButton button);
 
