@@ -149,11 +149,11 @@ int App::run() {
         return 1;
     }
 
-    // Sound: carries on silently without a sound card. The synthesised clips are made once.
-    // Headless runs make a clip when first used instead.
+    // Sound: carries on silently without a sound card. The synthesised clips are made once, on
+    // a worker while the first scene loads; headless runs make a clip when first used instead.
     if (!options_.headless) {
         sw::AudioDevice::instance().open();
-        sw::SoundBank::preload();
+        sw::SoundBank::preloadInBackground();
     }
 
     sw::Engine engine;

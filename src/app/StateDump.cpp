@@ -3,6 +3,9 @@
 #include <functional>
 
 #include "app/AdsDump.h"
+#include "app/DumperDump.h"
+#include "app/ExcavatorDump.h"
+#include "app/HudDump.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
@@ -65,13 +68,18 @@ json StateDump::capture(const std::vector<std::string>& log) {
                            {"position", {p.x, p.y, p.z}},
                            {"speed", s.speed},
                            {"gear", s.gear},
-                           {"rpm", s.rpm}};
+                           {"rpm", s.rpm},
+                           {"heading", v->transform().eulerAngles().y},
+                           {"upright", sw::Vector3::Dot(v->transform().up(), sw::Vector3::up())}};
             }
         }
     }
     d["vehicle"] = vehicle;
+    ExcavatorDump::fill(d);
+    DumperDump::addTo(d["tools"], scene);
     d["ui"] = activeUiPaths();
     d["ads"] = AdsDump::capture();
+    d["hud"] = HudDump::capture();
     d["toasts"] = sw::Toasts::takeShown();
     d["log"] = log;
     return d;

@@ -15,18 +15,20 @@ namespace {
 
 // The route: up the gate road, a left turn onto the centre pad, into the zone, brake.
 const char* kLevelOneDrive = R"(# level 1: park the truck on the centre pad
-{"at": 0.5, "do": "dump"}
-{"at": 1.0, "do": "press", "path": "Canvas/DrivingControls/Race"}
-{"at": 3.5, "do": "release", "path": "Canvas/DrivingControls/Race"}
-{"at": 9.4, "do": "press", "path": "Canvas/DrivingControls/SteerButtons/Left"}
-{"at": 16.9, "do": "release", "path": "Canvas/DrivingControls/SteerButtons/Left"}
-{"at": 16.9, "do": "dump"}
-{"at": 17.0, "do": "press", "path": "Canvas/DrivingControls/Race"}
-{"at": 17.4, "do": "release", "path": "Canvas/DrivingControls/Race"}
-{"at": 20.0, "do": "press", "path": "Canvas/DrivingControls/Break"}
-{"at": 22.0, "do": "release", "path": "Canvas/DrivingControls/Break"}
-{"at": 22.5, "do": "dump"}
-{"at": 22.6, "do": "quit"}
+{"at": 0.2, "do": "click", "path": "Canvas/ObjectiveDialoge/OK"}
+{"at": 0.4, "do": "click", "path": "Canvas/HowToPlayDialoge/Buttons"}
+{"at": 0.6, "do": "dump"}
+{"at": 1.0, "do": "press", "path": "Canvas/VehicleControls/Race"}
+{"at": 3.0, "do": "release", "path": "Canvas/VehicleControls/Race"}
+{"at": 13.6, "do": "press", "path": "Canvas/VehicleControls/SteerButtons/Left"}
+{"at": 13.6, "do": "press", "path": "Canvas/VehicleControls/Race"}
+{"at": 15.2, "do": "release", "path": "Canvas/VehicleControls/Race"}
+{"at": 16.0, "do": "release", "path": "Canvas/VehicleControls/SteerButtons/Left"}
+{"at": 16.5, "do": "dump"}
+{"at": 19.3, "do": "press", "path": "Canvas/VehicleControls/Break"}
+{"at": 21.3, "do": "release", "path": "Canvas/VehicleControls/Break"}
+{"at": 21.8, "do": "dump"}
+{"at": 21.9, "do": "quit"}
 )";
 
 bool logHas(const std::vector<json>& dumps, const std::string& text) {
@@ -53,9 +55,9 @@ TEST(DrivingLevelOne, ThePedalsAndSteeringButtonsParkTheTruckAndCompleteTheLevel
     EXPECT_NEAR(start["vehicle"]["position"][2].get<float>(), 58.0f, 0.5f);
     std::vector<std::string> ui = start["ui"];
     for (const char* control :
-         {"Canvas/DrivingControls/Race", "Canvas/DrivingControls/Reverse",
-          "Canvas/DrivingControls/Break", "Canvas/DrivingControls/SteerButtons/Left",
-          "Canvas/DrivingControls/SteerButtons/Right", "Canvas/CameraButton"})
+         {"Canvas/VehicleControls/Race", "Canvas/VehicleControls/Reverse",
+          "Canvas/VehicleControls/Break", "Canvas/VehicleControls/SteerButtons/Left",
+          "Canvas/VehicleControls/SteerButtons/Right", "Canvas/CameraButton"})
         EXPECT_NE(std::find(ui.begin(), ui.end(), control), ui.end()) << control;
 
     // After the turn the truck heads west along the pad, still running.

@@ -13,11 +13,13 @@ using nlohmann::json;
 
 TEST(QaRun, LevelOneRunsOutOfTimeAndTheDumpShowsTheFailure) {
     fs::path dir = scratch("timeout");
-    RunResult r = play(dir,
-                       "{\"at\": 1, \"do\": \"dump\"}\n"
-                       "{\"at\": 125, \"do\": \"dump\"}\n"
-                       "{\"at\": 125.1, \"do\": \"quit\"}\n",
-                       {"--level", "1", "--frame-dt", "0.1"});
+    RunResult r =
+        play(dir,
+             "{\"at\": 0.3, \"do\": \"click\", \"path\": \"Canvas/ObjectiveDialoge/OK\"}\n"
+             "{\"at\": 1, \"do\": \"dump\"}\n"
+             "{\"at\": 125, \"do\": \"dump\"}\n"
+             "{\"at\": 125.1, \"do\": \"quit\"}\n",
+             {"--level", "1", "--frame-dt", "0.1"});
     ASSERT_EQ(r.code, 0);
     ASSERT_EQ(r.dumps.size(), 3u);  // two dumps and the closing one
     const json& early = r.dumps[0];

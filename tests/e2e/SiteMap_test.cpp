@@ -21,6 +21,10 @@ bool listed(const json& dump, const std::string& path) {
 TEST(SiteMap, TheMapButtonOpensTheFullMapAndCloseReturnsToTheGame) {
     auto dir = e2e::scratch("sitemap");
     e2e::RunResult r = e2e::play(dir,
+                                 "{\"at\": 0.2, \"do\": \"click\", \"path\": "
+                                 "\"Canvas/ObjectiveDialoge/OK\"}\n"
+                                 "{\"at\": 0.3, \"do\": \"click\", \"path\": "
+                                 "\"Canvas/HowToPlayDialoge/Buttons\"}\n"
                                  "{\"at\": 0.5, \"do\": \"click\", \"path\": "
                                  "\"Canvas/MiniMap/MapButton\"}\n"
                                  "{\"at\": 1.0, \"do\": \"dump\"}\n"

@@ -1,19 +1,32 @@
 #include "engine/audio/SoundBank.h"
 
+#include <mutex>
+#include <thread>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SoundSynth.h"
 
 namespace sw {
 
 namespace {
+// One clip, made once by whichever thread asks first; a second asker waits for it.
+struct Slot {
+    std::once_flag made;
+    std::shared_ptr<AudioClip> clip;
+};
 template <class F>
-std::shared_ptr<AudioClip> cached(std::shared_ptr<AudioClip>& slot, F make) {
-    if (!slot)
-        slot = make();
-    return slot;
+std::shared_ptr<AudioClip> cached(Slot& slot, F make) {
+    std::call_once(slot.made, [&] { slot.clip = make(); });
+    return slot.clip;
 }
-std::shared_ptr<AudioClip> engineClip, turboClip, clickClip, sandClip, musicClip;
+Slot engineClip, turboClip, clickClip, sandClip, musicClip;
 }  // namespace
+
+void SoundBank::preloadInBackground() {
+    // Joined at exit. Synthesis is plain arithmetic on sample arrays: nothing it touches is
+    // shared with the main thread but the slots.
+    static std::jthread worker([] { preload(); });
+}
 
 void SoundBank::preload() {
     engine();

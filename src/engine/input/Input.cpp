@@ -642,6 +642,18 @@ float Input::getAxisRaw(std::string_view name) {
     return combinedAxis(name, true);
 }
 
+float Input::getVirtualAxis(std::string_view name) {
+    State& s = st();
+    if (auto o = s.overrides.find(name); o != s.overrides.end())
+        return o->second.value;
+    float best = 0.0f;
+    if (auto v = s.virtualAxes.find(name); v != s.virtualAxes.end())
+        for (auto& [source, value] : v->second)
+            if (std::fabs(value) > std::fabs(best))
+                best = value;
+    return best;
+}
+
 void Input::setVirtualAxis(const void* source, const std::string& name, float value) {
     st().virtualAxes[name][source] = Mathf::Clamp(value, -1.0f, 1.0f);
 }

@@ -107,6 +107,10 @@ public:
     static float getAxis(std::string_view name);
     // Keyboard axes without smoothing (-1, 0, 1); other sources as getAxis.
     static float getAxisRaw(std::string_view name);
+    // Only what on-screen joysticks publish on the axis (the largest magnitude), or a scripted
+    // setAxis() while it lasts; the keyboard and gamepads do not count. For controls that share
+    // a name with a keyboard axis but must follow their own joystick alone.
+    static float getVirtualAxis(std::string_view name);
     // On-screen joysticks publish here; a source's values stay until changed or cleared.
     static void setVirtualAxis(const void* source, const std::string& name, float value);
     static void clearVirtualAxes(const void* source);

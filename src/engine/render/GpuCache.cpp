@@ -54,7 +54,8 @@ void GpuCache::upload(GpuMesh& g, const Mesh& m) {
     const auto& nrm = m.normals();
     const auto& uv = m.uvs();
     const auto& col = m.colors();
-    std::vector<PackedVertex> verts(pos.size());
+    packed_.resize(pos.size() * sizeof(PackedVertex));
+    auto* verts = reinterpret_cast<PackedVertex*>(packed_.data());
     for (size_t i = 0; i < pos.size(); ++i) {
         PackedVertex& v = verts[i];
         v.px = pos[i].x;
@@ -69,14 +70,18 @@ void GpuCache::upload(GpuMesh& g, const Mesh& m) {
         v.v = t.y;
         v.rgba = i < col.size() ? col[i].packed() : 0xFFFFFFFFu;
     }
+    // A vertex-only edit of an uploaded mesh (terrain heights) keeps its triangles.
+    const bool sameTriangles =
+        g.vao && g.indicesVersion == m.indicesVersion() && g.vertexCount == pos.size();
     // Indices that point past the vertices would read out of bounds on the GPU: drop the mesh.
-    GLsizei count = static_cast<GLsizei>(m.indices().size());
-    for (uint32_t i : m.indices())
-        if (i >= pos.size()) {
-            Log::error("mesh '", m.name(), "' has an index out of range; not drawn");
-            count = 0;
-            break;
-        }
+    GLsizei count = sameTriangles ? g.indexCount : static_cast<GLsizei>(m.indices().size());
+    if (!sameTriangles)
+        for (uint32_t i : m.indices())
+            if (i >= pos.size()) {
+                Log::error("mesh '", m.name(), "' has an index out of range; not drawn");
+                count = 0;
+                break;
+            }
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
@@ -97,17 +102,18 @@ void GpuCache::upload(GpuMesh& g, const Mesh& m) {
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     }
-    size_t vbytes = verts.size() * sizeof(PackedVertex);
+    size_t vbytes = pos.size() * sizeof(PackedVertex);
     size_t ibytes = m.indices().size() * sizeof(uint32_t);
     // Same-size edits (terrain chunks) update in place.
     if (vbytes <= g.vertexCapacity && vbytes > 0) {
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), verts.data());
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), verts);
     } else {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbytes), verts.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbytes), verts, GL_STATIC_DRAW);
         g.vertexCapacity = vbytes;
     }
-    if (ibytes <= g.indexCapacity && ibytes > 0) {
+    if (sameTriangles) {
+        // The index buffer stays as it is.
+    } else if (ibytes <= g.indexCapacity && ibytes > 0) {
         glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes),
                         m.indices().data());
     } else {
@@ -118,6 +124,8 @@ void GpuCache::upload(GpuMesh& g, const Mesh& m) {
     glBindVertexArray(0);
     g.indexCount = count;
     g.version = m.version();
+    g.indicesVersion = m.indicesVersion();
+    g.vertexCount = pos.size();
     g.bounds = m.bounds();
     ++uploads_.meshes;
 }

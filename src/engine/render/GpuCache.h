@@ -19,9 +19,11 @@ struct GpuMesh {
     GLuint vbo = 0;
     GLuint ibo = 0;
     GLsizei indexCount = 0;
-    uint64_t version = 0;   // Mesh::version() uploaded
-    uint64_t lastUsed = 0;  // frame number
-    Bounds bounds;          // of the uploaded positions
+    uint64_t version = 0;         // Mesh::version() uploaded
+    uint64_t indicesVersion = 0;  // Mesh::indicesVersion() of the index buffer
+    size_t vertexCount = 0;       // vertices uploaded
+    uint64_t lastUsed = 0;        // frame number
+    Bounds bounds;                // of the uploaded positions
     size_t vertexCapacity = 0;
     size_t indexCapacity = 0;
 };
@@ -68,6 +70,7 @@ public:
 
 private:
     void upload(GpuMesh& g, const Mesh& m);
+    std::vector<uint8_t> packed_;  // interleaved vertices of the mesh being uploaded
     void upload(GpuTexture& g, const Texture2D& t);
 
     uint64_t frame_ = 0;

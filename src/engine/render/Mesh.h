@@ -53,8 +53,13 @@ public:
     // Appends another mesh's triangles (attributes the other lacks are filled with defaults).
     void append(const Mesh& other);
 
-    void markDirty() { ++version_; }
+    void markDirty() { indicesVersion_ = ++version_; }
+    // Only vertex attributes changed (same vertices, same triangles): an upload may keep the
+    // index buffer it has.
+    void markVerticesDirty() { ++version_; }
     uint64_t version() const { return version_; }
+    // The version at which the triangles last changed.
+    uint64_t indicesVersion() const { return indicesVersion_; }
 
 private:
     std::string name_;
@@ -65,6 +70,7 @@ private:
     std::vector<Color> colors_;
     std::vector<uint32_t> indices_;
     uint64_t version_ = 1;
+    uint64_t indicesVersion_ = 1;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

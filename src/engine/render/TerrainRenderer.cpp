@@ -24,7 +24,7 @@ void TerrainRenderer::onEnable() {
     subscribe();
     // Edits made while disabled were not heard: redraw everything from the data.
     for (auto& ch : chunks_)
-        ch.dirty = true;
+        ch.dirty = ch.rebuild = true;
     splatAllDirty_ = true;
     RenderWorld::attach(this, world_);
 }
@@ -73,8 +73,20 @@ void TerrainRenderer::onChange(const TerrainChange& c) {
             for (auto& ch : chunks_) {
                 bool overlaps = ch.column <= c1 && ch.column + ch.columns >= c0 && ch.row <= r1 &&
                                 ch.row + ch.rows >= r0;
-                if (overlaps)
-                    ch.dirty = true;
+                if (!overlaps)
+                    continue;
+                // The changed samples within this chunk, joined to what is already pending.
+                int a0 = std::max(c0, ch.column) - ch.column;
+                int b0 = std::max(r0, ch.row) - ch.row;
+                int a1 = std::min(c1, ch.column + ch.columns) - ch.column;
+                int b1 = std::min(r1, ch.row + ch.rows) - ch.row;
+                if (ch.dirtyC1 < ch.dirtyC0) {
+                    ch.dirtyC0 = a0, ch.dirtyR0 = b0, ch.dirtyC1 = a1, ch.dirtyR1 = b1;
+                } else {
+                    ch.dirtyC0 = std::min(ch.dirtyC0, a0), ch.dirtyR0 = std::min(ch.dirtyR0, b0);
+                    ch.dirtyC1 = std::max(ch.dirtyC1, a1), ch.dirtyR1 = std::max(ch.dirtyR1, b1);
+                }
+                ch.dirty = true;
             }
             break;
         }
@@ -106,6 +118,11 @@ void TerrainRenderer::rebuildLayout() {
 
 void TerrainRenderer::buildChunk(TerrainChunk& ch) {
     ch.dirty = false;
+    ch.rebuild = false;
+    ch.dirtyC0 = ch.dirtyR0 = 0;
+    ch.dirtyC1 = ch.dirtyR1 = -1;
+    ch.vertexSample.clear();
+    ch.vertexSkirt.clear();
     const TerrainData& d = *data_;
     const int res = d.heightmapResolution();
     const Vector3 size = d.size();
@@ -165,6 +182,8 @@ void TerrainRenderer::buildChunk(TerrainChunk& ch) {
             pos.push_back(gridPos[src] - Vector3{0.0f, drop, 0.0f});
             nrm.push_back(gridNrm[src]);
             uv.push_back(gridUv[src]);
+            ch.vertexSample.push_back(static_cast<uint32_t>(src));
+            ch.vertexSkirt.push_back(drop != 0.0f);
             return static_cast<uint32_t>(pos.size() - 1);
         };
         for (int r : rs)
@@ -210,6 +229,61 @@ void TerrainRenderer::buildChunk(TerrainChunk& ch) {
     ch.bounds = {{ch.column * dx, minY, ch.row * dz},
                  {(ch.column + ch.columns) * dx, maxY, (ch.row + ch.rows) * dz}};
     m.markDirty();
+}
+
+void TerrainRenderer::refreshChunk(TerrainChunk& ch) {
+    const TerrainData& d = *data_;
+    const int res = d.heightmapResolution();
+    const Vector3 size = d.size();
+    const float dx = size.x / (res - 1), dz = size.z / (res - 1);
+    auto h = d.heights();
+    auto at = [&](int col, int row) {
+        col = std::clamp(col, 0, res - 1);
+        row = std::clamp(row, 0, res - 1);
+        return h[static_cast<size_t>(row) * res + col] * size.y;
+    };
+    const int w = ch.columns + 1;
+    const int c0 = std::max(0, ch.dirtyC0), r0 = std::max(0, ch.dirtyR0);
+    const int c1 = std::min(ch.columns, ch.dirtyC1), r1 = std::min(ch.rows, ch.dirtyR1);
+    ch.dirty = false;
+    ch.dirtyC0 = ch.dirtyR0 = 0;
+    ch.dirtyC1 = ch.dirtyR1 = -1;
+    if (c1 < c0 || r1 < r0)
+        return;
+    // New heights and normals of the changed samples.
+    const int rw = c1 - c0 + 1;
+    scratchY_.resize(static_cast<size_t>(rw) * (r1 - r0 + 1));
+    scratchN_.resize(scratchY_.size());
+    float minY = ch.bounds.min.y, maxY = ch.bounds.max.y;
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) {
+            int col = ch.column + c, row = ch.row + r;
+            float y = at(col, row);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+            float sx = (at(col + 1, row) - at(col - 1, row)) / (2.0f * dx);
+            float sz = (at(col, row + 1) - at(col, row - 1)) / (2.0f * dz);
+            size_t k = static_cast<size_t>(r - r0) * rw + (c - c0);
+            scratchY_[k] = y;
+            scratchN_[k] = Vector3{-sx, 1.0f, -sz}.normalized();
+        }
+    Mesh& m = *ch.mesh;
+    auto& pos = m.positions();
+    auto& nrm = m.normals();
+    const float skirt = std::max(1.0f, size.y * 0.05f);
+    for (size_t v = 0; v < ch.vertexSample.size(); ++v) {
+        int src = static_cast<int>(ch.vertexSample[v]);
+        int c = src % w, r = src / w;
+        if (c < c0 || c > c1 || r < r0 || r > r1)
+            continue;
+        size_t k = static_cast<size_t>(r - r0) * rw + (c - c0);
+        pos[v].y = scratchY_[k] - (ch.vertexSkirt[v] ? skirt : 0.0f);
+        nrm[v] = scratchN_[k];
+    }
+    // The box only grows: a crater lowers its floor, a shrunk top stays covered.
+    ch.bounds.min.y = minY;
+    ch.bounds.max.y = maxY;
+    m.markVerticesDirty();
 }
 
 void TerrainRenderer::markSplat(int column, int row, int columns, int rows) {
@@ -277,8 +351,12 @@ void TerrainRenderer::prepare() {
     if (layoutDirty_ || layoutRes_ != data_->heightmapResolution())
         rebuildLayout();
     for (auto& ch : chunks_)
-        if (ch.dirty)
-            buildChunk(ch);
+        if (ch.dirty) {
+            if (ch.rebuild)
+                buildChunk(ch);
+            else
+                refreshChunk(ch);
+        }
     if (splatAllDirty_ || splatRes_ != data_->alphamapResolution()) {
         splatAllDirty_ = false;
         splatRes_ = data_->alphamapResolution();

@@ -1,8 +1,9 @@
 #pragma once
 // Draws a TerrainData as a grid of chunk meshes (32 x 32 cells each) with a splat shader that
 // blends four ground textures by the splat weights: 0 grass, 1 dug earth, 2 gravel road,
-// 3 concrete or sand. A height write rebuilds only the chunks it touches (and their
-// neighbours' shared edge normals); a splat write re-uploads only the changed cells.
+// 3 concrete or sand. A height write refreshes only the vertices of the chunks it touches (and
+// their neighbours' shared edge normals), in place; a splat write re-uploads only the changed
+// cells.
 // Works with the Terrain component on the same object (its data and corner), or with data
 // given directly.
 
@@ -32,6 +33,13 @@ struct TerrainChunk {
     int rows = 0;                     // cells along z
     bool dirty = true;                // needs its mesh rebuilt before the next draw
     Bounds bounds;                    // relative to the corner
+    // A height edit of a built chunk refreshes only the vertices of the samples it changed
+    // (positions and normals; the layout and the indices stay): the changed samples as chunk
+    // sample coordinates, inclusive. A full build happens when `rebuild` is set.
+    bool rebuild = true;
+    int dirtyC0 = 0, dirtyR0 = 0, dirtyC1 = -1, dirtyR1 = -1;
+    std::vector<uint32_t> vertexSample;  // per vertex: its sample, row * (columns + 1) + column
+    std::vector<uint8_t> vertexSkirt;    // per vertex: 1 for a skirt vertex hung below the edge
 };
 
 // A rectangle of splat cells that changed since the renderer last uploaded them.
@@ -88,6 +96,7 @@ private:
     void onChange(const TerrainChange& change);
     void rebuildLayout();
     void buildChunk(TerrainChunk& chunk);
+    void refreshChunk(TerrainChunk& chunk);
     void updateSplat(int column, int row, int columns, int rows);
     void markSplat(int column, int row, int columns, int rows);
 
@@ -103,6 +112,8 @@ private:
     bool splatAllDirty_ = true;
     SplatRect splatDirty_;
     uint64_t splatGeneration_ = 0;
+    std::vector<float> scratchY_;    // refreshed samples' heights (no allocation per edit)
+    std::vector<Vector3> scratchN_;  // and normals
     RenderWorld* world_ = nullptr;
 };
 

@@ -19,8 +19,32 @@ Texture2D::Texture2D(int width, int height, std::string name)
     assert(width > 0 && height > 0);
 }
 
+std::shared_ptr<Texture2D> Texture2D::painted(int width, int height, std::string name,
+                                              std::function<Color(int x, int y)> painter) {
+    auto t = std::make_shared<Texture2D>(1, 1, std::move(name));
+    t->width_ = width;
+    t->height_ = height;
+    t->pixels_.clear();
+    t->pixels_.shrink_to_fit();
+    t->painter_ = std::move(painter);
+    return t;
+}
+
+void Texture2D::paintNow() const {
+    // Taken out first: the painter runs once, and the pixels it writes go through the plain
+    // path below.
+    auto painter = std::move(painter_);
+    painter_ = nullptr;
+    pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 255);
+    auto* self = const_cast<Texture2D*>(this);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+            self->setPixel(x, y, painter(x, y));
+}
+
 void Texture2D::setPixel(int x, int y, Color c) {
     assert(x >= 0 && y >= 0 && x < width_ && y < height_);
+    paint();
     uint32_t p = c.packed();
     uint8_t* d = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     d[0] = p & 0xFF;
@@ -31,11 +55,13 @@ void Texture2D::setPixel(int x, int y, Color c) {
 
 Color Texture2D::getPixel(int x, int y) const {
     assert(x >= 0 && y >= 0 && x < width_ && y < height_);
+    paint();
     const uint8_t* d = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     return {d[0] / 255.0f, d[1] / 255.0f, d[2] / 255.0f, d[3] / 255.0f};
 }
 
 void Texture2D::fill(Color c) {
+    paint();
     uint32_t p = c.packed();
     for (size_t i = 0; i < pixels_.size(); i += 4) {
         pixels_[i] = p & 0xFF;

@@ -4,6 +4,7 @@
 // Headless runs never touch the GPU.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ public:
     enum class Wrap { Repeat, Clamp };
 
     Texture2D(int width, int height, std::string name = {});
+    // A texture whose pixels are painted by painter(x, y) when they are first needed (drawn,
+    // read or written): procedural textures cost a headless run nothing. The painter must
+    // own what it uses.
+    static std::shared_ptr<Texture2D> painted(int width, int height, std::string name,
+                                              std::function<Color(int x, int y)> painter);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -25,8 +31,16 @@ public:
     // Unique for the program run; the renderer's cache key (never reused, unlike addresses).
     uint64_t id() const { return id_; }
     // Row 0 is the top row of the image.
-    std::vector<uint8_t>& pixels() { return pixels_; }
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    std::vector<uint8_t>& pixels() {
+        paint();
+        return pixels_;
+    }
+    const std::vector<uint8_t>& pixels() const {
+        paint();
+        return pixels_;
+    }
+    // False while a painted texture's pixels have not been needed yet.
+    bool isPainted() const { return !painter_; }
     void setPixel(int x, int y, Color c);
     Color getPixel(int x, int y) const;
     void fill(Color c);
@@ -39,11 +53,19 @@ public:
     Wrap wrap = Wrap::Repeat;
 
 private:
+    void paint() const {
+        if (painter_)
+            paintNow();
+    }
+    void paintNow() const;
+
     int width_;
     int height_;
     std::string name_;
     uint64_t id_;
-    std::vector<uint8_t> pixels_;
+    // Filled on first use when a painter is waiting (see painted()).
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::function<Color(int, int)> painter_;
     uint64_t version_ = 1;
 };
 

@@ -50,14 +50,11 @@ Color scaled(Color c, float s) {
     return {c.r * s, c.g * s, c.b * s, c.a};
 }
 
+// A square texture painted by f(x, y) when its pixels are first needed. f is kept, so it
+// captures by value.
 template <class F>
 TexturePtr draw(int size, const char* name, F&& f) {
-    auto t = std::make_shared<Texture2D>(size, size, name);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            t->setPixel(x, y, f(x, y));
-    t->markDirty();
-    return t;
+    return Texture2D::painted(size, size, name, std::forward<F>(f));
 }
 
 }  // namespace
@@ -76,7 +73,7 @@ float TextureFactory::noise(float x, float y, int period, int octaves, uint32_t 
 }
 
 TexturePtr TextureFactory::grain(int size, uint32_t seed) {
-    return draw(size, "grain", [&](int x, int y) {
+    return draw(size, "grain", [=](int x, int y) {
         // Two scales of noise around the middle grey, stretched so the grain shows.
         float n = noise(x, y, size, 3, seed) * 0.6f + lattice(x, y, size, seed + 3) * 0.4f;
         float v = Mathf::Clamp01(0.5f + (n - 0.5f) * 1.6f);
@@ -87,7 +84,7 @@ TexturePtr TextureFactory::grain(int size, uint32_t seed) {
 TexturePtr TextureFactory::grass(int size, uint32_t seed) {
     const Color dark = Color::hex(0x667F3A), light = Color::hex(0x98A65C),
                 dry = Color::hex(0xB5A468);
-    return draw(size, "grass", [&](int x, int y) {
+    return draw(size, "grass", [=](int x, int y) {
         float n = noise(x, y, size, 5, seed);
         float blades = lattice(x, y, size, seed + 7);
         float patches = noise(x, y, size, 2, seed + 50);
@@ -99,7 +96,7 @@ TexturePtr TextureFactory::grass(int size, uint32_t seed) {
 
 TexturePtr TextureFactory::dugEarth(int size, uint32_t seed) {
     const Color dark = Color::hex(0x4A3222), light = Color::hex(0x7A5638);
-    return draw(size, "dugEarth", [&](int x, int y) {
+    return draw(size, "dugEarth", [=](int x, int y) {
         float n = noise(x, y, size, 5, seed);
         float clods = noise(x, y, size, 3, seed + 9);
         float grain = lattice(x, y, size, seed + 3);
@@ -113,7 +110,7 @@ TexturePtr TextureFactory::dugEarth(int size, uint32_t seed) {
 TexturePtr TextureFactory::gravel(int size, uint32_t seed) {
     const Color base = Color::hex(0x8C8880), stone = Color::hex(0xA9A49A),
                 dark = Color::hex(0x5E5B56);
-    return draw(size, "gravel", [&](int x, int y) {
+    return draw(size, "gravel", [=](int x, int y) {
         float n = noise(x, y, size, 4, seed);
         // Pebbles: small cells of noise, shaded lighter or darker, softly so the road does not
         // flicker at a distance.
@@ -129,7 +126,7 @@ TexturePtr TextureFactory::gravel(int size, uint32_t seed) {
 
 TexturePtr TextureFactory::concrete(int size, uint32_t seed) {
     const Color base = Color::hex(0xBDBAB2), stain = Color::hex(0xA29E95);
-    return draw(size, "concrete", [&](int x, int y) {
+    return draw(size, "concrete", [=](int x, int y) {
         float n = noise(x, y, size, 5, seed);
         float grain = lattice(x, y, size, seed + 1);
         Color c = mix(base, stain, (n - 0.45f) * 2.0f);
@@ -143,7 +140,7 @@ TexturePtr TextureFactory::concrete(int size, uint32_t seed) {
 TexturePtr TextureFactory::sand(int size, uint32_t seed) {
     const Color base = Color::hex(0xC9A35E), light = Color::hex(0xE0C285),
                 dark = Color::hex(0xA7803F);
-    return draw(size, "sand", [&](int x, int y) {
+    return draw(size, "sand", [=](int x, int y) {
         float n = noise(x, y, size, 5, seed);
         float ripples =
             std::sin((y + noise(x, y, size, 2, seed + 4) * 40.0f) * 0.25f) * 0.5f + 0.5f;
@@ -156,7 +153,7 @@ TexturePtr TextureFactory::sand(int size, uint32_t seed) {
 
 TexturePtr TextureFactory::water(int size, uint32_t seed) {
     const Color deep = Color::hex(0x1E7C80, 0.85f), light = Color::hex(0x5FC2BD, 0.85f);
-    return draw(size, "water", [&](int x, int y) {
+    return draw(size, "water", [=](int x, int y) {
         float n = noise(x, y, size, 4, seed);
         float waves = std::sin((x + n * 60.0f) * 2.0f * Mathf::PI * 4.0f / size) * 0.5f + 0.5f;
         Color c = mix(deep, light, n * 0.6f + waves * 0.35f);
@@ -167,7 +164,7 @@ TexturePtr TextureFactory::water(int size, uint32_t seed) {
 }
 
 TexturePtr TextureFactory::paint(Color base, int size, uint32_t seed) {
-    return draw(size, "paint", [&](int x, int y) {
+    return draw(size, "paint", [=](int x, int y) {
         float n = noise(x, y, size, 4, seed);
         return scaled(base, 0.94f + n * 0.1f);
     });
@@ -177,7 +174,7 @@ TexturePtr TextureFactory::tracks(int size) {
     const Color steel = Color::hex(0x2E3033), edge = Color::hex(0x45484C),
                 gap = Color::hex(0x151617);
     const int plates = 8;
-    return draw(size, "tracks", [&](int x, int y) {
+    return draw(size, "tracks", [=](int x, int y) {
         int period = size / plates;
         int py = y % period;
         if (py < period / 8)
@@ -189,7 +186,7 @@ TexturePtr TextureFactory::tracks(int size) {
 }
 
 TexturePtr TextureFactory::hatchedZone(Color borderColor, Color hatch, int size, int borderPx) {
-    return draw(size, "hatchedZone", [&](int x, int y) {
+    return draw(size, "hatchedZone", [=](int x, int y) {
         if (x < borderPx || y < borderPx || x >= size - borderPx || y >= size - borderPx)
             return borderColor;
         bool stripe = ((x + y) / 16) % 2 == 0;
@@ -198,7 +195,7 @@ TexturePtr TextureFactory::hatchedZone(Color borderColor, Color hatch, int size,
 }
 
 TexturePtr TextureFactory::softParticle(int size) {
-    auto t = draw(size, "softParticle", [&](int x, int y) {
+    auto t = draw(size, "softParticle", [=](int x, int y) {
         float dx = (x + 0.5f) / size * 2.0f - 1.0f, dy = (y + 0.5f) / size * 2.0f - 1.0f;
         float d = std::sqrt(dx * dx + dy * dy);
         float a = Mathf::Clamp01(1.0f - d);

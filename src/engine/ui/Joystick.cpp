@@ -99,6 +99,18 @@ void Joystick::follow(Vector2 screen) {
     publish();
 }
 
+void Joystick::setHeldValue(Vector2 v) {
+    if (pointerId_ >= 0)
+        return;
+    float m = v.magnitude();
+    if (m > 1.0f)
+        v = v / m;
+    value_ = v;
+    if (Image* k = knob())
+        k->rectTransform().anchoredPosition = v * range();
+    publish();
+}
+
 void Joystick::release() {
     pointerId_ = -1;
     value_ = {};

@@ -42,6 +42,11 @@ public:
     void onDrag(const PointerEventData& e) override;
     void onPointerUp(const PointerEventData& e) override;
 
+    // Deflects the knob as a finger would, for keys or a gamepad that work the same joystick:
+    // the value is limited to the unit circle and (0, 0) recentres it. A finger holding the
+    // joystick has the say; the call is then ignored.
+    void setHeldValue(Vector2 value);
+
     Vector2 value() const { return value_; }
     bool isHeld() const { return pointerId_ >= 0; }
     Image* knob() const;

@@ -103,27 +103,31 @@ sw::GameObject& DrivingControls::build(sw::Scene& scene, sw::GameObject& canvas,
     auto& gc = logic.addComponent<GameController>();
     auto& panel = logic.addComponent<DrivingControlsPanel>();
 
-    sw::GameObject& root = group(scene, canvas, "DrivingControls");
+    sw::GameObject& root = group(scene, canvas, "VehicleControls");
     panel.drivingControls = &root;
     panel.cameraRig = rig;
 
-    // Right hand: the throttle big and lowest, the brake beside it, reverse above it.
+    // Right hand: the throttle in the corner, reverse above it, the brake to their left. The
+    // brake's rectangle has its pivot at its bottom-right corner, 139.4 units in from the
+    // screen's right edge and 7 up: the HUD moves it to the bottom-left corner (steering by
+    // tilt frees the left hand) and back by the same kind of placement.
     const Vector2 bottomRight{1, 0}, bottomLeft{0, 0};
-    sw::GameObject& race = roundControl(scene, root, "Race", bottomRight, {-120, 130}, 190);
-    icon(scene, race, sw::SpriteFactory::pedal(false), {86, 140});
+    sw::GameObject& race = roundControl(scene, root, "Race", bottomRight, {-72, 96}, 128);
+    icon(scene, race, sw::SpriteFactory::pedal(false), {60, 98});
     bindHold(race, gc, &GameController::RacePressed, &GameController::RaceRelease);
 
-    sw::GameObject& brake = roundControl(scene, root, "Break", bottomRight, {-305, 100}, 150);
-    icon(scene, brake, sw::SpriteFactory::pedal(true), {68, 110});
+    sw::GameObject& brake = roundControl(scene, root, "Break", bottomRight, {-139.4f, 7}, 130);
+    brake.getComponent<sw::RectTransform>()->pivot = {1, 0};
+    icon(scene, brake, sw::SpriteFactory::pedal(true), {60, 96});
     bindHold(brake, gc, &GameController::BreakPressed, &GameController::BreakReleased);
 
-    sw::GameObject& reverse = roundControl(scene, root, "Reverse", bottomRight, {-120, 330}, 130);
-    icon(scene, reverse, sw::SpriteFactory::arrow(sw::ArrowDirection::Down), {52, 52}, {0, -14});
+    sw::GameObject& reverse = roundControl(scene, root, "Reverse", bottomRight, {-72, 250}, 112);
+    icon(scene, reverse, sw::SpriteFactory::arrow(sw::ArrowDirection::Down), {46, 46}, {0, -12});
     {
         sw::GameObject& label = scene.createObject("Label", &reverse);
-        rect(label, {0.5f, 0.5f}, {0, 26}, {80, 40});
+        rect(label, {0.5f, 0.5f}, {0, 24}, {80, 36});
         auto& t = label.addComponent<sw::Text>();
-        t.fontSize = 30;
+        t.fontSize = 28;
         t.alignment = sw::TextAnchor::MiddleCenter;
         t.raycastTarget = false;
         t.setText("R");
@@ -160,7 +164,8 @@ sw::GameObject& DrivingControls::build(sw::Scene& scene, sw::GameObject& canvas,
     panel.cameraButton = &camButton;
 
     sw::GameObject& joystick = scene.createObject("OrbitJoystick", &canvas);
-    rect(joystick, {0, 0.5f}, {150, 80}, {200, 200});
+    // Right of the dashboard's axle buttons and above the steering.
+    rect(joystick, {0, 0.5f}, {430, 70}, {200, 200});
     joystick.addComponent<sw::Joystick>("Horizontal2", "Vertical2");
     joystick.setActive(false);
     panel.orbitJoystick = &joystick;

@@ -2,7 +2,7 @@
 // Builds the on-screen driving controls of the gameplay scene under its canvas:
 //
 //   GameController          the driving buttons' handlers, DrivingControlsPanel
-//   DrivingControls         hidden in work mode
+//   VehicleControls         the driving control group, hidden in work mode
 //     Race                  throttle pedal (W, Up, gamepad right trigger)
 //     Reverse               reverse pedal (S, Down, gamepad left trigger)
 //     Break                 brake (Space, gamepad A)
@@ -24,7 +24,7 @@ class CameraControler;
 
 class DrivingControls {
 public:
-    // Returns the DrivingControls object.
+    // Returns the VehicleControls object.
     static sw::GameObject& build(sw::Scene& scene, sw::GameObject& canvas, CameraControler* rig);
 };
 

@@ -8,9 +8,11 @@
 #include "engine/render/MeshFactory.h"
 #include "game/core/SaveKeys.h"
 #include "game/levels/LevelManager.h"
+#include "game/scenes/ExcavatorBuilder.h"
 #include "game/scenes/MachineParts.h"
 #include "game/scenes/MachineTuning.h"
 #include "game/scenes/SiteLayout.h"
+#include "game/tools/SiteExcavatorRounds.h"
 #include "game/vehicle/CarController.h"
 #include "game/vehicle/CentreOfMass.h"
 #include "game/vehicle/TrailerController.h"
@@ -144,6 +146,11 @@ sw::GameObject& buildTrailer(sw::Scene& s, sw::GameObject* parent) {
 
 }  // namespace
 
+LevelPose FreeModeExtras::siteExcavatorPose() {
+    // East of the sand pit, on the flat ground between the pit and the centre pad.
+    return {112, 142, 0};
+}
+
 LevelPose FreeModeExtras::tractorPose() {
     // North of the huts' pad, facing west along it, the trailer towards the east.
     return {150, 92, 270};
@@ -176,6 +183,11 @@ TractorTrailer FreeModeExtras::build(sw::Scene& scene) {
     if (LevelManager::isCareerLevel(SaveKeys::levelno.read()))
         return {};
     sw::GameObject& parent = scene.createObject("FreeModeExtras");
+    // A second excavator at work by the sand pit: it trundles about on its treads.
+    sw::GameObject& worker = ExcavatorBuilder::buildSiteExcavator(scene, &parent);
+    const LevelPose p = siteExcavatorPose();
+    place(worker.transform(), p, siteHeight(p.x, p.z));
+    worker.addComponent<SiteExcavatorRounds>();
     return buildTractorTrailer(scene, &parent, tractorPose(), &siteHeight);
 }
 

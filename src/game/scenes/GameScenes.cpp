@@ -1,14 +1,18 @@
 #include "game/scenes/GameScenes.h"
 
 #include "game/scenes/GameplayScene.h"
-#include "game/scenes/MenuScenes.h"
+#include "game/scenes/LevelSelectionScene.h"
+#include "game/scenes/MainMenuScene.h"
+#include "game/scenes/ModeSelectionScene.h"
 
 namespace game {
 
 void GameScenes::registerAll(sw::SceneManager& scenes) {
-    scenes.registerScene(0, "MainMenu", MenuScenes::buildMainMenu);
-    scenes.registerScene(1, "ModeSelection", MenuScenes::buildModeSelection);
-    scenes.registerScene(2, "LevelSelection", MenuScenes::buildLevelSelection);
+    scenes.registerScene(MainMenuScene::kBuildIndex, "MainMenu", MainMenuScene::build);
+    scenes.registerScene(ModeSelectionScene::kBuildIndex, "ModeSelection",
+                         ModeSelectionScene::build);
+    scenes.registerScene(LevelSelectionScene::kBuildIndex, "LevelSelection",
+                         LevelSelectionScene::build);
     scenes.registerScene(GameplayScene::kBuildIndex, "Gameplay", GameplayScene::build);
 }
 

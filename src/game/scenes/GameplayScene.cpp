@@ -16,17 +16,19 @@
 #include "game/camera/SmoothFollow.h"
 #include "game/levels/Game_EndStatus_Manager.h"
 #include "game/levels/LevelManager.h"
+#include "game/menus/MachineSkin.h"
 #include "game/monetisation/CreateAD.h"
 #include "game/scenes/DrivingControls.h"
 #include "game/scenes/FloodlightBeams.h"
 #include "game/scenes/FreeModeExtras.h"
+#include "game/scenes/HudBuilder.h"
 #include "game/scenes/LevelLayouts.h"
 #include "game/scenes/Machines.h"
 #include "game/scenes/MiniMapBuilder.h"
+#include "game/scenes/RecoverControls.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/SiteBuilder.h"
 #include "game/scenes/SiteLayout.h"
-#include "game/vehicle/ParkingStandIn.h"
 #include "game/vehicle/VehicleManager.h"
 
 namespace game {
@@ -161,18 +163,20 @@ void GameplayScene::build(sw::Scene& scene) {
     // handlers run in the order their components were enabled, which is scene order.
     sw::Text& timeText = buildTimerPanel(scene);
     // The pedals, brake, steering and camera controls on the same canvas.
-    DrivingControls::build(scene, timeText.transform().parent()->parent()->gameObject(), &rig);
+    sw::GameObject& canvas = timeText.transform().parent()->parent()->gameObject();
+    sw::GameObject& driving = DrivingControls::build(scene, canvas, &rig);
+    RecoverControls::build(scene, canvas);
+    HudBuilder::build(scene, canvas, driving);
 
     sw::GameObject& vehicles = scene.createObject("Vehicles");
     vehicles.addComponent<VehicleManager>();
     Machines::build(scene, vehicles);
+    MachineSkin::paintMachines(vehicles);  // the shop's paints on the machines
     place(vehicles.child(0)->transform(), freeModeTruckPose(), 0.3f);
     place(vehicles.child(1)->transform(), freeModeExcavatorPose(), 0.3f);
     // The truck is on site from the start (in the loading levels it waits to be loaded while
     // the excavator is driven); the excavator appears when a level makes it active.
     vehicles.child(1)->setActive(false);
-    // The truck's parking levels complete through this until the truck's task component lands.
-    vehicles.child(0)->addComponent<ParkingStandIn>();
     FreeModeExtras::build(scene);
 
     sw::GameObject& lm = scene.createObject("LevelManager");

@@ -121,6 +121,9 @@ void MachineParts::drive(CarController& car, const DriveTuning& d) {
     car.maxBrakeTorque = d.maxBrakeTorque;
     car.maxSteeringAngle = d.maxSteeringAngle;
     car.speedSensitiveSteering = d.speedSensitiveSteering;
+    car.transmission.shiftUpRpm = d.shiftUpRpm;
+    car.transmission.shiftDownRpm = d.shiftDownRpm;
+    car.transmission.shiftDuration = d.shiftDuration;
 }
 
 void MachineParts::rearLamps(sw::Scene& s, sw::GameObject& parent, CarController& car,

@@ -11,8 +11,10 @@
 #include "engine/render/TextureFactory.h"
 #include "engine/terrain/Terrain.h"
 #include "game/scenes/SceneKit.h"
+#include "game/scenes/SiteBoundary.h"
 #include "game/scenes/SiteLayout.h"
 #include "game/scenes/SiteTerrain.h"
+#include "game/tools/WaterMovement.h"
 
 namespace game {
 namespace {
@@ -35,7 +37,9 @@ void buildFence(sw::Scene& scene, sw::GameObject& parent) {
             if (gate && std::fabs(mid.x - SiteLayout::gateX) < SiteLayout::gateHalfWidth)
                 continue;
             Vector3 base = ground(mid.x, mid.z);
-            SceneKit::box(scene, &parent, "FencePanel", base, {seg, h, 0.08f}, panelMat, Solid::Yes,
+            // Drawn only: the site's boundary gives the fence a collider thick enough to stop a
+            // machine at speed.
+            SceneKit::box(scene, &parent, "FencePanel", base, {seg, h, 0.08f}, panelMat, Solid::No,
                           yaw);
             Vector3 p = a + dir * (seg * i);
             SceneKit::box(scene, &parent, "FencePost", ground(p.x, p.z), {0.16f, h + 0.2f, 0.16f},
@@ -210,6 +214,7 @@ void buildPond(sw::Scene& scene, sw::GameObject& parent) {
                                         sw::MeshFactory::plane(2.4f * p.radius, 2.4f * p.radius, 8),
                                         water, {p.x, surface, p.z});
     w.getComponent<sw::MeshRenderer>()->castShadows = false;
+    w.addComponent<WaterMovement>().water = water;
     // The hazard: a trigger just under the surface, so a machine that drives in touches it.
     sw::GameObject& vol = scene.createObject("WaterVolume", &parent);
     vol.setTag("water");
@@ -245,6 +250,7 @@ sw::GameObject& SiteBuilder::build(sw::Scene& scene) {
     buildTrees(scene, site);
     buildCones(scene, site);
     buildPond(scene, site);
+    SiteBoundary::build(scene, site);
     return terrain;
 }
 

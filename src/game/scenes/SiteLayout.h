@@ -37,6 +37,13 @@ struct SiteLayout {
     static constexpr float ringInset = 8.0f, ringHalfWidth = 4.5f;
     // The gravel road from the gate north through the compound.
     static constexpr SiteRect gateRoad{122, 40, 134, 110};
+    // Width (m) over which the land beside a road comes down to it.
+    static constexpr float roadVerge = 12.0f;
+
+    // The world's edge: a bank rising this high over this width (m) at the terrain's border,
+    // with walls standing just outside the border.
+    static constexpr float borderBankHeight = 3.0f, borderBankWidth = 14.0f;
+    static constexpr float borderWallHeight = 30.0f;
 
     // Concrete pads.
     static constexpr SiteRect padCentre{98, 104, 142, 132};  // level 1's pad
@@ -67,5 +74,8 @@ struct SiteLayout {
 
 // Height of the generated site in metres above the terrain's base at world (x, z).
 float siteHeight(float x, float z);
+
+// Whether the gravel of a road (the gate road or the ring road) covers world (x, z).
+bool onSiteRoad(float x, float z);
 
 }  // namespace game

@@ -46,7 +46,22 @@ bool onRingRoad(float x, float z) {
     return std::fabs(d - i) <= w;
 }
 
+// Ground the ring road cannot run over: the pond with its banks, and the raised platform with
+// its ramp and falling edges. The road's gravel stops short of them, where the land is level.
+bool ringRoadBlocked(float x, float z) {
+    const SiteCircle& p = SiteLayout::pond;
+    if (std::hypot(x - p.x, z - p.z) < p.radius + 6.0f)
+        return true;
+    const SiteRect& pl = SiteLayout::platform;
+    const SiteRect raised{SiteLayout::rampStartX, pl.z0, pl.x1, pl.z1};
+    return distanceOutside(raised, x, z) < 4.0f;
+}
+
 }  // namespace
+
+bool onSiteRoad(float x, float z) {
+    return SiteLayout::gateRoad.contains(x, z) || (onRingRoad(x, z) && !ringRoadBlocked(x, z));
+}
 
 float SiteLayout::rampDegrees() {
     return std::atan2(platformHeight, platform.x0 - rampStartX) * 57.29578f;
@@ -62,9 +77,17 @@ float siteHeight(float x, float z) {
                       (valueNoise(x / 9.0f, z / 9.0f) - 0.5f) * 0.8f;
         h += hills * smoothstep(6.0f, 30.0f, out);
     }
-    // Keep the approach road to the gate flat.
-    if (SiteLayout::gateRoad.contains(x, z))
-        h = g;
+    // The approach road to the gate runs flat at ground level; the land beside and beyond it
+    // comes down to the road over a verge, so no edge of the road is a step.
+    h = g + (h - g) * smoothstep(0.0f, SiteLayout::roadVerge,
+                                 distanceOutside(SiteLayout::gateRoad, x, z));
+    // An earth bank along the terrain's border shows where the world ends.
+    {
+        const sw::Vector3 size = SiteLayout::terrainSize;
+        float edge = std::min({x, z, size.x - x, size.z - z});
+        h += SiteLayout::borderBankHeight *
+             (1.0f - smoothstep(1.0f, SiteLayout::borderBankWidth, edge));
+    }
 
     // Sand pit: a smooth bowl with a low rim.
     {
@@ -139,8 +162,7 @@ std::shared_ptr<sw::TerrainData> SiteTerrain::generate() {
                 w[SiteLayout::kDugEarth] = 0.55f + 0.3f * grain;
                 w[SiteLayout::kGravel] = 1.0f - w[SiteLayout::kDugEarth];
             }
-            if (SiteLayout::gateRoad.contains(x, z) || onRingRoad(x, z) ||
-                SiteLayout::stoneYard.contains(x, z)) {
+            if (onSiteRoad(x, z) || SiteLayout::stoneYard.contains(x, z)) {
                 w[0] = w[1] = w[3] = 0.0f;
                 w[SiteLayout::kGravel] = 1.0f;
             }
@@ -151,15 +173,16 @@ std::shared_ptr<sw::TerrainData> SiteTerrain::generate() {
                     w[SiteLayout::kConcrete] = 1.0f;
                 }
             }
-            // The sand pit shows loose earth inside its rim.
+            // The sand pit shows pale loose sand and gravel inside its rim, so the dark dug
+            // earth of a fresh crater stands out in it.
             float dp = std::hypot(x - SiteLayout::sandPit.x, z - SiteLayout::sandPit.z);
             if (dp < SiteLayout::sandPit.radius + 1.5f) {
                 float t = 1.0f - smoothstep(SiteLayout::sandPit.radius - 1.0f,
                                             SiteLayout::sandPit.radius + 1.5f, dp);
                 for (float& v : w)
                     v *= 1.0f - t;
-                w[SiteLayout::kDugEarth] += t * 0.7f;
-                w[SiteLayout::kGravel] += t * 0.3f;
+                w[SiteLayout::kDugEarth] += t * 0.25f;
+                w[SiteLayout::kGravel] += t * 0.75f;
             }
             float* cell = &splat[(static_cast<size_t>(row) * a + col) * L];
             for (int l = 0; l < L; ++l)

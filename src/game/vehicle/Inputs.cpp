@@ -9,6 +9,12 @@
 namespace game {
 
 void Inputs::Main(CarController& c) {
+    if (workMode) {
+        xAxis = yAxis = direction = 0.0f;
+        c.brake = true;
+        c.brakeTorque = c.maxBrakeTorque;
+        return;
+    }
 #ifndef __ANDROID__
     // On a desktop the keyboard's (or a gamepad's) horizontal axis steers.
     xAxis = sw::Input::getAxis("Horizontal");

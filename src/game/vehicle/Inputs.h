@@ -11,6 +11,10 @@ struct Inputs {
     float yAxis = 0.0f;       // throttle -1 .. 1, positive forwards
     float direction = 0.0f;   // sign of yAxis: -1, 0 or +1
     bool BreakPress = false;  // the brake button is held
+    // Work mode: the tool controls are in use and the vehicle stands frozen. No steering or
+    // throttle reaches the wheels (the excavator's bucket joystick publishes on the desktop's
+    // steering axis "Horizontal") and the brakes hold.
+    bool workMode = false;
 
     // One step for the controller's vehicle: picks the steering source, clamps the axes, sets
     // direction, flips awd/abs while Q/E are held and applies the brake button.

@@ -4,6 +4,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveKeys.h"
+#include "game/vehicle/CarController.h"
 
 namespace game {
 
@@ -37,6 +38,8 @@ void VehicleManager::FreezeVehicle(bool temp) {
     sw::GameObject* vehicle = currentVehicle.get();
     if (!vehicle)
         return;
+    if (auto* car = vehicle->getComponent<CarController>())
+        car->inputs.workMode = temp;
     auto* rb = vehicle->getComponent<sw::RigidBody>();
     if (!rb)
         return;

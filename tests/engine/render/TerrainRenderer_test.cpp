@@ -121,3 +121,41 @@ TEST_F(TerrainFixture, SplatWritesReportTheChangedCellsOnce) {
     tr->prepare();
     EXPECT_EQ(rebuilt(before).size(), 16u);
 }
+
+TEST_F(TerrainFixture, AnEditedChunkMatchesAFreshBuildAndKeepsItsTriangles) {
+    // Edits of different shapes, one after the other, over chunk borders and the map's edge.
+    struct Edit {
+        int column, row, width, height;
+        float value;
+    } edits[] = {{20, 20, 9, 9, 0.3f}, {28, 30, 8, 6, 0.05f}, {120, 0, 9, 5, 0.7f},
+                 {0, 60, 3, 3, 0.0f}};
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.column);
+        std::vector<uint64_t> triangles;
+        for (const auto& c : tr->chunks())
+            triangles.push_back(c.mesh->indicesVersion());
+        std::vector<float> patch(size_t(e.width) * e.height);
+        for (size_t i = 0; i < patch.size(); ++i)
+            patch[i] = e.value + 0.01f * float(i % 7);
+        data->setHeightsFlat(e.column, e.row, e.width, e.height, patch);
+        tr->prepare();
+
+        // A renderer built from scratch on the same heights.
+        TerrainRenderer fresh(data);
+        fresh.prepare();
+        ASSERT_EQ(fresh.chunks().size(), tr->chunks().size());
+        for (size_t i = 0; i < tr->chunks().size(); ++i) {
+            const Mesh& a = *tr->chunks()[i].mesh;
+            const Mesh& b = *fresh.chunks()[i].mesh;
+            ASSERT_EQ(a.positions().size(), b.positions().size());
+            for (size_t v = 0; v < a.positions().size(); ++v) {
+                ASSERT_NEAR(a.positions()[v].y, b.positions()[v].y, 1e-5f) << "chunk " << i;
+                ASSERT_NEAR((a.normals()[v] - b.normals()[v]).magnitude(), 0.0f, 1e-5f);
+            }
+            EXPECT_EQ(a.indices(), b.indices());
+            EXPECT_EQ(a.indicesVersion(), triangles[i]);  // the index buffer can stay
+            EXPECT_LE(tr->chunks()[i].bounds.min.y, fresh.chunks()[i].bounds.min.y + 1e-5f);
+            EXPECT_GE(tr->chunks()[i].bounds.max.y, fresh.chunks()[i].bounds.max.y - 1e-5f);
+        }
+    }
+}

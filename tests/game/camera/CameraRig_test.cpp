@@ -114,6 +114,44 @@ TEST_F(Rig, OrbitPitchClampsAndTheWheelZoomsOutsideItsDeadBand) {
     EXPECT_FLOAT_EQ(orbit->desiredDistance, 10.0f);
 }
 
+TEST_F(Rig, OrbitJoystickTurnsTheViewRoundAndUpAndTheCameraSettlesOnItsCircle) {
+    // Yaw grows with the horizontal axis and pitch with the vertical axis pulled down; the
+    // camera sits `Distance` from the anchor behind the heading the two angles give.
+    struct Case {
+        const char* what;
+        float horizontal, vertical;
+        int frames;
+        float yaw, pitch;    // degrees after the frames
+        sw::Vector3 offset;  // the settled camera from the anchor, in units of Distance
+    } cases[] = {
+        {"no input", 0, 0, 1, 0, 10, {0, 0.17365f, -0.98481f}},
+        {"right", 1, 0, 18, 90, 10, {-0.98481f, 0.17365f, 0}},
+        {"left", -1, 0, 18, -90, 10, {0.98481f, 0.17365f, 0}},
+        {"pulled down", 0, -1, 7, 0, 45, {0, 0.70711f, -0.70711f}},
+    };
+    EventManager::SwitchVehicleControlsEvent.raise(vehicle);
+    rig->CameraPos(2);
+    engine.frame(1.0f / 60.0f);
+    sw::Transform& anchor = vehicle->child("campos")->child(0)->transform();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        orbit->Reset();
+        sw::Input::setAxis("Horizontal2", c.horizontal, c.frames / 60.0f - 0.001f);
+        sw::Input::setAxis("Vertical2", c.vertical, c.frames / 60.0f - 0.001f);
+        engine.runFrames(c.frames, 1.0f / 60.0f);
+        sw::Input::clearAxisOverrides();
+        EXPECT_NEAR(orbit->mouseX, c.yaw, 1e-3f);
+        EXPECT_NEAR(orbit->mouseY, c.pitch, 1e-3f);
+        engine.runFrames(180, 1.0f / 60.0f);
+        sw::Vector3 cam = orbit->transform().position();
+        sw::Vector3 expected = anchor.position() + c.offset * orbit->Distance;
+        EXPECT_LT(sw::Vector3::Distance(cam, expected), 0.02f) << cam << " vs " << expected;
+        EXPECT_GT(
+            sw::Vector3::Dot(orbit->transform().forward(), (anchor.position() - cam).normalized()),
+            0.9999f);
+    }
+}
+
 TEST(CameraDefaultMath, ClampAngleWrapsIntoOneTurnThenClamps) {
     EXPECT_FLOAT_EQ(CameraDefault::ClampAngle(730.0f, -40.0f, 80.0f), 10.0f);
     EXPECT_FLOAT_EQ(CameraDefault::ClampAngle(-400.0f, -40.0f, 80.0f), -40.0f);

@@ -21,11 +21,11 @@ struct Controls : game::test::DrivingScene {
     }
 };
 
-constexpr const char* kRace = "Canvas/DrivingControls/Race";
-constexpr const char* kReverse = "Canvas/DrivingControls/Reverse";
-constexpr const char* kBrake = "Canvas/DrivingControls/Break";
-constexpr const char* kLeft = "Canvas/DrivingControls/SteerButtons/Left";
-constexpr const char* kRight = "Canvas/DrivingControls/SteerButtons/Right";
+constexpr const char* kRace = "Canvas/VehicleControls/Race";
+constexpr const char* kReverse = "Canvas/VehicleControls/Reverse";
+constexpr const char* kBrake = "Canvas/VehicleControls/Break";
+constexpr const char* kLeft = "Canvas/VehicleControls/SteerButtons/Left";
+constexpr const char* kRight = "Canvas/VehicleControls/SteerButtons/Right";
 
 }  // namespace
 

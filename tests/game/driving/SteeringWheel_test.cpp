@@ -20,7 +20,7 @@ struct Wheel : game::test::DrivingScene {
         load(true);
         EventManager::SwitchSteerControlEvent.raise(eSteerControlType::SteeringWheel);
         frame();
-        wheel = element("Canvas/DrivingControls/SteeringWheel/Wheel")
+        wheel = element("Canvas/VehicleControls/SteeringWheel/Wheel")
                     .getComponent<SteeringWheelScript>();
         c = wheel->centerPoint;
     }

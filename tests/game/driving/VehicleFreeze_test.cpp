@@ -5,6 +5,7 @@
 
 #include "DrivingScene.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/WheelCollider.h"
 #include "game/core/SaveKeys.h"
 #include "game/vehicle/VehicleManager.h"
 
@@ -55,4 +56,28 @@ TEST_F(Freeze, AFrozenTruckDoesNotMoveUnderThrottle) {
     truck->inputs.yAxis = 1.0f;
     frames(50);
     EXPECT_LT(sw::Vector3::Distance(truck->transform().position(), before), 0.05f);
+}
+
+TEST_F(Freeze, InWorkModeNoSteeringOrThrottleReachesTheWheelsEvenInLevelSeven) {
+    SaveKeys::levelno.write(7);  // only z is locked there: anything reaching the wheels shows
+    EventManager::VehicleChangeEvent.raise(0);
+    frames(50);
+    EventManager::SwitchToolControlsEvent.raise(true);
+    EXPECT_TRUE(truck->inputs.workMode);
+    // A tool joystick on the desktop's steering axis, and the throttle as a pedal left it.
+    sw::Input::setVirtualAxis(this, "Horizontal", 1.0f);
+    truck->inputs.yAxis = 1.0f;
+    sw::Vector3 at = truck->transform().position();
+    frames(100);
+    for (const AxleInfo& a : truck->axleInfos) {
+        EXPECT_EQ(a.leftWheel.collider->steerAngle(), 0.0f);
+        EXPECT_EQ(a.leftWheel.collider->motorTorque(), 0.0f);
+    }
+    EXPECT_LT((truck->transform().position() - at).magnitude(), 0.05f);
+    // Driving again: the same axis steers.
+    EventManager::SwitchToolControlsEvent.raise(false);
+    EXPECT_FALSE(truck->inputs.workMode);
+    frames(20);
+    EXPECT_GT(truck->axleInfos[0].leftWheel.collider->steerAngle(), 1.0f);
+    sw::Input::clearVirtualAxes(this);
 }

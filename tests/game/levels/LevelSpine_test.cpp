@@ -65,6 +65,8 @@ struct Gameplay : ::testing::Test {
         });
         engine.scenes().loadSceneNow(GameplayScene::kBuildIndex);
         engine.frame(0.0f);
+        // The player closes the objective dialog (which froze the game), as its OK does.
+        EventManager::ObjectiveDialogeEvent.raise(false, "");
     }
     sw::Scene& scene() { return *engine.scenes().activeScene(); }
     sw::GameObject& vehicle(int i) { return *scene().find("Vehicles")->child(i); }

@@ -41,6 +41,8 @@ struct Maps : ::testing::Test {
         SaveKeys::levelno.write(level);
         engine.scenes().loadSceneNow(GameplayScene::kBuildIndex);
         engine.frame(1.0f / 60.0f);
+        // The level starts under its objective dialog, frozen: the player closes it.
+        EventManager::ObjectiveDialogeEvent.raise(false, "");
     }
     sw::Scene& scene() { return *engine.scenes().activeScene(); }
     sw::GameObject& vehicle(int i) { return *scene().find("Vehicles")->child(i); }

@@ -59,7 +59,12 @@ TEST_F(MachineLayout, TruckBodyAxlesAndCentreOfMass) {
     EXPECT_TRUE(car->axleInfos[0].steering);
     EXPECT_FALSE(car->axleInfos[0].motor);
     EXPECT_TRUE(car->axleInfos[1].motor && car->axleInfos[2].motor);
-    EXPECT_FALSE(car->axleInfos[1].steering || car->axleInfos[2].steering);
+    // The bogie's leading axle runs straight; its trailing axle steers a little against the
+    // front, which pulls the truck round a tight corner instead of scrubbing it straight.
+    EXPECT_FALSE(car->axleInfos[1].steering);
+    EXPECT_TRUE(car->axleInfos[2].steering);
+    EXPECT_LT(car->axleInfos[2].steerCoeff, 0.0f);
+    EXPECT_LT(-car->axleInfos[2].steerCoeff, car->axleInfos[0].steerCoeff / 2);
     EXPECT_EQ(car->carOrWjj, 0);
     run(1);  // the centre of mass is set when the components start
     EXPECT_EQ(car->body()->mass(), DumpTruckTuning::body.mass);
@@ -86,11 +91,12 @@ TEST_F(MachineLayout, TruckBedTipsUpAboutItsXAxisAndCarriesItsLoadObjects) {
     EXPECT_GT(at(bed, "BedFront").transform().position().y, frontAtRest + 2.0f);
 
     sw::GameObject& bar = at(*truck, "dumperBackBar");
-    float rodAtRest = at(bar, "RamRod").transform().position().y;
+    // The ram's innermost stage, retracted: half a stage length out along the bar.
+    float rodAtRest = at(bar, "RamStage2").transform().position().y;
     e = bar.transform().localEulerAngles();
     bar.transform().setLocalEulerAngles({90, e.y, 0});
     EXPECT_NEAR(bar.transform().localEulerAngles().x, 90.0f, 0.5f);
-    EXPECT_GT(at(bar, "RamRod").transform().position().y, rodAtRest + 1.5f);
+    EXPECT_GT(at(bar, "RamStage2").transform().position().y, rodAtRest + 0.7f);
 }
 
 TEST_F(MachineLayout, ExcavatorJointsStartInRangeAndReachIntoTheGroundAheadOfTheTracks) {
@@ -116,6 +122,7 @@ TEST_F(MachineLayout, ExcavatorJointsStartInRangeAndReachIntoTheGroundAheadOfThe
     EXPECT_FALSE(bucket.child(2)->activeSelf());
 
     // Raising the boom lifts the stick's hinge.
+    boom.transform().setLocalEulerAngles({0, 0, 0});
     float stickHinge = stick.transform().position().y;
     boom.transform().setLocalEulerAngles({0, 0, 55});
     EXPECT_GT(stick.transform().position().y, stickHinge + 1.0f);
