@@ -16,8 +16,11 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -59,19 +62,6 @@ sw::Vector2 centreOf(sw::RectTransform& rt) {
     rt.getWorldCorners(c);
     return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
 }
-
-// A gamepad stick's named axes (up positive), as Input combines them.
-struct PadAxis {
-    const char* name;
-    SDL_GameControllerAxis axis;
-    float sign;
-};
-constexpr PadAxis kPadAxes[] = {
-    {"Horizontal", SDL_CONTROLLER_AXIS_LEFTX, 1.0f},
-    {"Vertical", SDL_CONTROLLER_AXIS_LEFTY, -1.0f},
-    {"Horizontal2", SDL_CONTROLLER_AXIS_RIGHTX, 1.0f},
-    {"Vertical2", SDL_CONTROLLER_AXIS_RIGHTY, -1.0f},
-};
 
 }  // namespace
 
@@ -167,6 +157,17 @@ void InputRecorder::beginFrame() {
     recordKeys(frame);
     recordPointers(frame);
     recordAxes(frame);
+    targetsBefore_ = raycastTargets();
+}
+
+std::map<uint64_t, sw::Vector2> InputRecorder::raycastTargets() {
+    std::map<uint64_t, sw::Vector2> out;
+    for (sw::Canvas* c : sw::Canvas::rootCanvases())
+        sw::UiSystem::walk(*c, [&](sw::Graphic& g, float, bool raycastable) {
+            if (raycastable && g.raycastTarget)
+                out[g.gameObject().instanceId()] = centreOf(g.rectTransform());
+        });
+    return out;
 }
 
 void InputRecorder::scriptAction(const QaAction& a) {
@@ -209,6 +210,19 @@ void InputRecorder::recordPointers(long long frame) {
             sw::GameObject* hit = sw::EventSystem::current().raycast(t.position);
             auto* rt = hit ? hit->getComponent<sw::RectTransform>() : nullptr;
             std::string path = rt ? hit->path() : std::string();
+            // An element that appeared or moved since the runner's turn (a dialog opening
+            // under the finger), or whose path names another object first, is not there for a
+            // replay to find: the press is kept at its screen position, where the event system
+            // finds the same element.
+            if (rt) {
+                auto before = targetsBefore_.find(hit->instanceId());
+                sw::Vector2 now = centreOf(*rt);
+                if (before == targetsBefore_.end() || before->second.x != now.x ||
+                    before->second.y != now.y || sw::GameObject::find(path) != hit) {
+                    path.clear();
+                    rt = nullptr;
+                }
+            }
             if (pressedPaths_.count(path)) {
                 warnOnce(path.empty() ? "a second finger off the UI is not recorded"
                                       : "a second finger on \"" + path + "\" is not recorded");
@@ -256,16 +270,14 @@ void InputRecorder::recordAxes(long long frame) {
     std::map<std::string, float> now;
     for (const auto& [name, value] : sw::Input::axisOverrides())
         now[name] = value;
+    // A gamepad's sticks and triggers, held under SDL's names for the pad's axes: the named
+    // axes read them as the pad, and controls that follow only their on-screen joystick do not.
     if (sw::Input::gamepadCount() > 0) {
-        for (const PadAxis& p : kPadAxes)
-            if (!now.count(p.name) && p.sign * sw::Input::gamepadAxis(p.axis) != 0.0f)
-                now[p.name] = sw::Input::getAxis(p.name);
-        // The game reads the triggers as pad axes: held under SDL's names for them.
-        for (SDL_GameControllerAxis t :
-             {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT}) {
-            const std::string name = SDL_GameControllerGetStringForAxis(t);
-            if (!now.count(name) && sw::Input::gamepadAxis(t) != 0.0f)
-                now[name] = sw::Input::gamepadAxis(t);
+        for (int i = 0; i < SDL_CONTROLLER_AXIS_MAX; ++i) {
+            const auto axis = static_cast<SDL_GameControllerAxis>(i);
+            const std::string name = SDL_GameControllerGetStringForAxis(axis);
+            if (!now.count(name) && sw::Input::gamepadAxis(axis) != 0.0f)
+                now[name] = sw::Input::gamepadAxis(axis);
         }
     }
     if (sw::Input::mouseScrollDelta().y != 0.0f && !now.count("Mouse ScrollWheel"))

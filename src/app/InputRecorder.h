@@ -1,8 +1,8 @@
 #pragma once
 // Records the player's inputs of a run as a QA script (docs/qa.md), so that the run can be
 // played again with --script: key holds, pointer presses, drags and releases on UI elements by
-// path (off the UI, at screen pixels), axes held by a script, a gamepad's sticks and the mouse
-// wheel, host messages from a script, and a quit at the end.
+// path (off the UI, at screen pixels), axes held by a script, a gamepad's sticks and triggers,
+// the mouse wheel, host messages from a script, and a quit at the end.
 //
 // It watches what Input applied at the start of each frame (it must be added to the engine
 // after the layer that calls Input::beginFrame, and after the QA runner), whatever fed it: SDL
@@ -83,6 +83,8 @@ private:
     void recordPointers(long long frame);
     void recordAxes(long long frame);
     void warnOnce(const std::string& what);
+    // The raycast targets on screen now, by object id, with their centres.
+    static std::map<uint64_t, sw::Vector2> raycastTargets();
 
     std::string file_;
     std::vector<std::string> header_;
@@ -94,6 +96,9 @@ private:
     std::map<int, Finger> fingers_;   // finger id -> the element it went down on
     std::set<std::string> pressedPaths_;
     std::map<std::string, size_t> heldAxes_;  // axis name -> its entry
+    // The raycast targets as the runner saw them at the start of the previous frame: a press
+    // applied now was queued then, and its path can be replayed only if its element was there.
+    std::map<uint64_t, sw::Vector2> targetsBefore_;
     std::set<std::string> warned_;
     std::string error_;
     bool finished_ = false;

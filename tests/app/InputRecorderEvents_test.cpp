@@ -160,6 +160,8 @@ TEST(InputRecorderEvents, AGamepadsSticksAndTriggersReplayAsAxisHolds) {
     const int frames = 22;
     auto trace = [] {
         return std::to_string(Input::getAxis("Horizontal")) + "," +
+               std::to_string(Input::getVirtualAxis("Horizontal")) + "," +
+               std::to_string(Input::acceleration().x) + "," +
                std::to_string(Input::getAxis("Vertical2")) + " triggers " +
                std::to_string(Input::gamepadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT)) + "," +
                std::to_string(Input::gamepadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
@@ -190,7 +192,7 @@ TEST(InputRecorderEvents, AGamepadsSticksAndTriggersReplayAsAxisHolds) {
     }
     SDL_JoystickDetachVirtual(device);
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    ASSERT_NE(script.find("\"axis\", \"name\": \"Vertical2\""), std::string::npos) << script;
+    ASSERT_NE(script.find("\"axis\", \"name\": \"righty\""), std::string::npos) << script;
     ASSERT_NE(script.find("\"axis\", \"name\": \"righttrigger\""), std::string::npos) << script;
 
     // Replayed without a gamepad.

@@ -14,22 +14,24 @@ namespace {
 // centre, dragged across its button), a click, a key hold, axis holds, a host message; the
 // truck goes up the gate road, turns onto the centre pad and parks.
 const char* kPlayed = R"(# level 1, the known inputs
-{"at": 0.2, "do": "key", "key": "Space", "for": 0.3}
-{"at": 0.5, "do": "dump"}
-{"at": 1.0, "do": "press", "path": "Canvas/DrivingControls/Race", "dx": 20, "dy": -15}
-{"at": 1.7, "do": "drag", "path": "Canvas/DrivingControls/Race", "dx": -10, "dy": 25}
+{"at": 0.2, "do": "click", "path": "Canvas/ObjectiveDialoge/OK"}
+{"at": 0.4, "do": "click", "path": "Canvas/HowToPlayDialoge/Buttons"}
+{"at": 0.5, "do": "key", "key": "Space", "for": 0.3}
+{"at": 0.6, "do": "dump"}
+{"at": 1.0, "do": "press", "path": "Canvas/VehicleControls/Race", "dx": 20, "dy": -15}
+{"at": 1.7, "do": "drag", "path": "Canvas/VehicleControls/Race", "dx": -10, "dy": 25}
 {"at": 2.0, "do": "axis", "name": "Horizontal2", "value": 0.6, "for": 0.5}
 {"at": 2.2, "do": "host", "object": "AdsManager", "op": "setGGType", "arg": "2"}
-{"at": 3.5, "do": "release", "path": "Canvas/DrivingControls/Race"}
+{"at": 3.0, "do": "release", "path": "Canvas/VehicleControls/Race"}
 {"at": 5.0, "do": "click", "path": "Canvas/CameraButton"}
-{"at": 9.4, "do": "press", "path": "Canvas/DrivingControls/SteerButtons/Left"}
 {"at": 12.0, "do": "axis", "name": "Vertical2", "value": -1, "for": 0.25}
-{"at": 16.9, "do": "release", "path": "Canvas/DrivingControls/SteerButtons/Left"}
-{"at": 17.0, "do": "press", "path": "Canvas/DrivingControls/Race"}
-{"at": 17.4, "do": "release", "path": "Canvas/DrivingControls/Race"}
-{"at": 20.0, "do": "press", "path": "Canvas/DrivingControls/Break"}
-{"at": 22.0, "do": "release", "path": "Canvas/DrivingControls/Break"}
-{"at": 22.6, "do": "quit"}
+{"at": 13.6, "do": "press", "path": "Canvas/VehicleControls/SteerButtons/Left"}
+{"at": 13.6, "do": "press", "path": "Canvas/VehicleControls/Race"}
+{"at": 15.2, "do": "release", "path": "Canvas/VehicleControls/Race"}
+{"at": 16.0, "do": "release", "path": "Canvas/VehicleControls/SteerButtons/Left"}
+{"at": 19.3, "do": "press", "path": "Canvas/VehicleControls/Break"}
+{"at": 21.3, "do": "release", "path": "Canvas/VehicleControls/Break"}
+{"at": 21.8, "do": "quit"}
 )";
 
 std::string readFile(const fs::path& p) {
@@ -39,8 +41,9 @@ std::string readFile(const fs::path& p) {
     return ss.str();
 }
 
-// The saved keys that hold wall-clock stamps (the free-coins timer, the day of a reward) are
-// not the run's state; everything else must match.
+// A run's end state: the machine, the saves (less the keys that hold wall-clock stamps, the
+// free-coins timer and the day of a reward), the level's counters, the clocks, the scene, the
+// advert mode, the HUD and the tools.
 json runState(const json& d) {
     json store = d["store"];
     for (auto it = store.begin(); it != store.end();)
@@ -54,7 +57,9 @@ json runState(const json& d) {
             {"frame", d["frame"]},
             {"timeScale", d["timeScale"]},
             {"scene", d["scene"]},
-            {"ggType", d["ads"]["ggType"]}};
+            {"ggType", d["ads"]["ggType"]},
+            {"hud", d["hud"]},
+            {"tools", d["tools"]}};
 }
 
 }  // namespace
@@ -109,28 +114,29 @@ TEST(Replay, TheRecordingNamesEachInputAsTheQaScriptDoes) {
                 ++n;
         return n;
     };
-    // Three presses of the pedal, the click as its two halves, the steering and the brake.
-    EXPECT_EQ(count("press", "Canvas/DrivingControls/Race"), 2);
-    EXPECT_EQ(count("release", "Canvas/DrivingControls/Race"), 2);
+    // The dialogs' two clicks and the camera's as their halves, the pedal twice, the steering
+    // and the brake.
+    EXPECT_EQ(count("press", "Canvas/VehicleControls/Race"), 2);
+    EXPECT_EQ(count("release", "Canvas/VehicleControls/Race"), 2);
     EXPECT_EQ(count("press", "Canvas/CameraButton"), 1);
     EXPECT_EQ(count("release", "Canvas/CameraButton"), 1);
-    EXPECT_EQ(count("press"), 5);
-    EXPECT_EQ(count("release"), 5);
-    EXPECT_EQ(count("drag", "Canvas/DrivingControls/Race"), 1);
+    EXPECT_EQ(count("press"), 7);
+    EXPECT_EQ(count("release"), 7);
+    EXPECT_EQ(count("drag", "Canvas/VehicleControls/Race"), 1);
     EXPECT_EQ(count("key", "Space"), 1);
     EXPECT_EQ(count("axis", "Vertical2"), 1);
     EXPECT_EQ(count("axis", "Horizontal2"), 1);
     EXPECT_EQ(count("host"), 1);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back()["do"], "quit");
-    EXPECT_EQ(lines.back()["at"], 22.6);
+    EXPECT_EQ(lines.back()["at"], 21.8);
     for (const json& l : lines) {
-        if (l["do"] == "press" && l["path"] == "Canvas/DrivingControls/Race" && l.contains("dx")) {
+        if (l["do"] == "press" && l["path"] == "Canvas/VehicleControls/Race" && l.contains("dx")) {
             EXPECT_EQ(l["dx"], 20);
             EXPECT_EQ(l["dy"], -15);
         }
         if (l["do"] == "key") {
-            EXPECT_EQ(l["at"], 0.2);
+            EXPECT_EQ(l["at"], 0.5);
         }
         if (l["do"] == "host") {
             EXPECT_EQ(l["at"], 2.2);

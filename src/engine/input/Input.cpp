@@ -293,18 +293,17 @@ const KeyAxis* findKeyAxis(std::string_view name) {
     return nullptr;
 }
 
+// The first pad's stick on a named axis (up positive), through gamepadAxis so that a scripted
+// hold of the pad's axis counts as the pad.
 float padAxisFor(std::string_view name) {
-    const Pad* p = firstPad();
-    if (!p)
-        return 0.0f;
     if (name == "Horizontal")
-        return p->axes[SDL_CONTROLLER_AXIS_LEFTX];
+        return Input::gamepadAxis(SDL_CONTROLLER_AXIS_LEFTX);
     if (name == "Vertical")
-        return -p->axes[SDL_CONTROLLER_AXIS_LEFTY];
+        return -Input::gamepadAxis(SDL_CONTROLLER_AXIS_LEFTY);
     if (name == "Horizontal2")
-        return p->axes[SDL_CONTROLLER_AXIS_RIGHTX];
+        return Input::gamepadAxis(SDL_CONTROLLER_AXIS_RIGHTX);
     if (name == "Vertical2")
-        return -p->axes[SDL_CONTROLLER_AXIS_RIGHTY];
+        return -Input::gamepadAxis(SDL_CONTROLLER_AXIS_RIGHTY);
     return 0.0f;
 }
 
@@ -671,8 +670,8 @@ Vector3 Input::acceleration() {
     if (s.hasSensor)
         return s.sensorAccel;
     float x = 0.0f;
-    if (const Pad* p = firstPad(); p && p->axes[SDL_CONTROLLER_AXIS_LEFTX] != 0.0f)
-        x = p->axes[SDL_CONTROLLER_AXIS_LEFTX];
+    if (float pad = gamepadAxis(SDL_CONTROLLER_AXIS_LEFTX); pad != 0.0f)
+        x = pad;
     else if (const KeyAxis* a = findKeyAxis("Horizontal"))
         x = a->value;
     x = Mathf::Clamp(x, -1.0f, 1.0f);

@@ -15,13 +15,14 @@
 //     towards the keys' target at 3 units per second and back to 0 at 3 units per second,
 //     snapping to 0 first when the opposite key is pressed;
 //   - gamepad sticks: left stick "Horizontal"/"Vertical", right stick "Horizontal2"/
-//     "Vertical2" (dead zone 0.19, up positive);
+//     "Vertical2" (dead zone 0.19, up positive), as gamepadAxis() reads them;
 //   - virtual axes published by on-screen joysticks (setVirtualAxis), any name;
 //   - "Mouse X", "Mouse Y" (pointer movement this frame x 0.1) and "Mouse ScrollWheel" (wheel
 //     movement this frame, 0.1 per notch).
 // The source with the largest magnitude wins, so a held key and an untouched joystick give the
 // key's value, and a dragged joystick with no key gives the joystick's. An axis set by
-// setAxis() (scripted runs) overrides all sources while it lasts.
+// setAxis() (scripted runs) overrides all sources while it lasts; one set under SDL's name for
+// a gamepad axis ("leftx", "righttrigger") stands for that axis of the pad.
 
 #include <SDL.h>
 
