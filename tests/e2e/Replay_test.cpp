@@ -24,6 +24,7 @@ const char* kPlayed = R"(# level 1, the known inputs
 {"at": 2.2, "do": "host", "object": "AdsManager", "op": "setGGType", "arg": "2"}
 {"at": 3.0, "do": "release", "path": "Canvas/VehicleControls/Race"}
 {"at": 5.0, "do": "click", "path": "Canvas/CameraButton"}
+{"at": 8.0, "do": "axis", "name": "Horizontal", "value": -0.3, "for": 0.3}
 {"at": 12.0, "do": "axis", "name": "Vertical2", "value": -1, "for": 0.25}
 {"at": 13.6, "do": "press", "path": "Canvas/VehicleControls/SteerButtons/Left"}
 {"at": 13.6, "do": "press", "path": "Canvas/VehicleControls/Race"}
@@ -88,7 +89,7 @@ TEST(Replay, ARecordedRunOfLevelOneReplaysToTheSameEndStateAndTheSameRecording) 
         args = run;
         args.insert(args.end(), {"--record", (replayed / "rec.jsonl").string()});
         e2e::RunResult second = e2e::play(replayed, recording, args);
-        ASSERT_EQ(second.code, 0);
+        EXPECT_EQ(second.code, 0);
         ASSERT_FALSE(second.dumps.empty());
         EXPECT_EQ(runState(second.dumps.back()).dump(1), runState(first.dumps.back()).dump(1));
         // A replay's inputs are the recorded ones, frame for frame.
@@ -125,6 +126,7 @@ TEST(Replay, TheRecordingNamesEachInputAsTheQaScriptDoes) {
     EXPECT_EQ(count("drag", "Canvas/VehicleControls/Race"), 1);
     EXPECT_EQ(count("key", "Space"), 1);
     EXPECT_EQ(count("axis", "Vertical2"), 1);
+    EXPECT_EQ(count("axis", "Horizontal"), 1);
     EXPECT_EQ(count("axis", "Horizontal2"), 1);
     EXPECT_EQ(count("host"), 1);
     ASSERT_FALSE(lines.empty());
