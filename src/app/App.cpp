@@ -9,7 +9,9 @@
 #include "app/HostSetup.h"
 #include "app/InputRecorder.h"
 #include "app/QaRunner.h"
+#include "app/SaveFolder.h"
 #include "app/StartChecks.h"
+#include "app/StoreWarningOverlay.h"
 #include "app/WindowState.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/SoundBank.h"
@@ -25,7 +27,6 @@
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
-#include "engine/store/SqliteStore.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiSystem.h"
@@ -94,12 +95,11 @@ int App::run() {
         }
     }
 
-    // Saved progress. A store that cannot be opened is set aside by the store itself and the
-    // game starts with defaults; it never stops the game from starting.
-    std::filesystem::path dataDir = options_.dataDir.empty()
-                                        ? sw::SqliteStore::defaultDirectory()
-                                        : std::filesystem::path(options_.dataDir);
-    sw::ScopedStore store(sw::SqliteStore::openInDirectory(dataDir));
+    // Saved progress: one running game per data folder; the store handles files it cannot
+    // use itself and never stops the game from starting.
+    SaveFolder saves(options_);
+    if (!saves.refusal().empty())
+        return SaveFolder::kExitFolderInUse;
 
     std::unique_ptr<sw::Window> window;
     std::unique_ptr<sw::RenderDevice> device;
@@ -178,8 +178,8 @@ int App::run() {
 
     std::unique_ptr<QaRunner> qa;
     if (!options_.script.empty()) {
-        std::string error;
-        auto script = QaScript::load(options_.script, error);
+        std::string error = QaRunner::checkFiles(options_.script, options_.dump);
+        auto script = error.empty() ? QaScript::load(options_.script, error) : std::nullopt;
         if (!script) {
             sw::Log::error(error);
             return 2;
@@ -215,6 +215,7 @@ int App::run() {
         engine.addHooks(recorder.get());
     }
 
+    StoreWarningOverlay::install(engine.scenes());
     game::GameScenes::registerAll(engine.scenes());
     game::FPSDisplay::install(options_.showFps);
     int first = 0;

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <type_traits>
+#include <variant>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -173,6 +175,21 @@ std::map<uint64_t, sw::Vector2> InputRecorder::raycastTargets() {
 void InputRecorder::scriptAction(const QaAction& a) {
     if (a.kind == QaAction::Kind::Host)
         add({Kind::Host, sw::Time::frameCount(), -1, 0, a.object, a.op, a.arg});
+    if (a.kind == QaAction::Kind::Save) {
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int32_t>)
+                    add({Kind::Save, sw::Time::frameCount(), -1, 0, a.saveKey, "int",
+                         std::to_string(v)});
+                else if constexpr (std::is_same_v<T, float>)
+                    add({Kind::Save, sw::Time::frameCount(), -1, 0, a.saveKey, "float",
+                         floatText(v)});
+                else
+                    add({Kind::Save, sw::Time::frameCount(), -1, 0, a.saveKey, "text", quoted(v)});
+            },
+            a.saveValue);
+    }
 }
 
 void InputRecorder::recordKeys(long long frame) {
@@ -387,6 +404,9 @@ std::string InputRecorder::text() const {
             case Kind::Axis:
                 line += "\"axis\", \"name\": " + quoted(e.a) + ", \"value\": " + floatText(e.x) +
                         ", \"for\": " + axisFor(e, last);
+                break;
+            case Kind::Save:
+                line += "\"save\", \"key\": " + quoted(e.a) + ", " + quoted(e.b) + ": " + e.c;
                 break;
             case Kind::Host:
                 line += "\"host\", \"object\": " + quoted(e.a) + ", \"op\": " + quoted(e.b) +

@@ -43,7 +43,7 @@ public:
 
     void beginFrame() override;
     // A script's action that reached the game other than through Input this frame (a host
-    // message): kept as it was.
+    // message, a saved value): kept as it was.
     void scriptAction(const QaAction& a);
 
     // The recording so far as script text, ending with a quit in the last frame run.
@@ -58,14 +58,15 @@ public:
     static std::string decimal(double lo, double hi, const std::function<bool(double)>& ok);
 
 private:
-    enum class Kind { Key, Press, Drag, Release, Axis, Host };
+    enum class Kind { Key, Press, Drag, Release, Axis, Host, Save };
     struct Entry {
         Kind kind;
         long long act;        // the frame in which the runner must perform it
         long long end;        // key: frame whose start applies the release; axis: last frame held;
                               // -1 while still held
         uint64_t order;       // ties in the order seen
-        std::string a, b, c;  // key name / path / axis name / host object, op, argument
+        std::string a, b, c;  // key name / path / axis name / host object, op, argument /
+                              // saved key, value's field, value's JSON text
         float x = 0.0f, y = 0.0f;  // press/drag offset; axis value in x
     };
     struct Finger {

@@ -106,13 +106,18 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--data-dir") {
             if (!value(o.dataDir))
                 return std::nullopt;
+            // An empty folder name would silently mean the player's real profile.
+            if (o.dataDir.empty()) {
+                error = "--data-dir wants a folder, got an empty name";
+                return std::nullopt;
+            }
         } else if (a == "--screenshot") {
             if (!value(o.screenshot))
                 return std::nullopt;
         } else if (a == "--level") {
             if (!value(v))
                 return std::nullopt;
-            if (!toInt(v, o.level) || o.level < 1 || o.level > 99) {
+            if (!toInt(v, o.level) || !((o.level >= 1 && o.level <= 10) || o.level == 31)) {
                 error = "--level wants a level number (1-10, or 31 for free mode), got '" + v + "'";
                 return std::nullopt;
             }

@@ -20,6 +20,10 @@ public:
     QaRunner(QaScript script, std::string dumpFile,
              std::function<bool(const std::string&)> screenshot);
 
+    // An error when the dump file cannot serve this script (it names the script itself);
+    // empty when it can.
+    static std::string checkFiles(const std::string& script, const std::string& dump);
+
     void beginFrame() override;
     // Writes the closing dump (at quit). Safe to call once.
     void finish();
@@ -28,14 +32,16 @@ public:
     const std::string& error() const { return error_; }
     bool done() const { return next_ >= script_.actions().size() && releases_.empty(); }
 
-    // Told of each action that reaches the game other than through Input (host messages), when
-    // it runs: a recorder keeps them, as they come from outside the game.
+    // Told of each action that reaches the game other than through Input (host messages, saves),
+    // when it runs: a recorder keeps them, as they come from outside the game.
     std::function<void(const QaAction&)> outsideInputObserver;
 
 private:
     bool run(const QaAction& a);
     bool uiCentre(const QaAction& a, sw::Vector2& screen);
-    void writeDump();
+    // False (and the run failed) when the dump could not be written.
+    bool writeDump();
+    static std::string errnoText();
     void fail(const QaAction& a, const std::string& what);
 
     QaScript script_;

@@ -11,9 +11,10 @@ using nlohmann::json;
 namespace {
 
 // Level 1 driven with every kind of input the recorder keeps: pointer presses (one off the
-// centre, dragged across its button), a click, a key hold, axis holds, a host message; the
-// truck goes up the gate road, turns onto the centre pad and parks.
+// centre, dragged across its button), a click, a key hold, axis holds, a host message, a saved
+// value; the truck goes up the gate road, turns onto the centre pad and parks.
 const char* kPlayed = R"(# level 1, the known inputs
+{"at": 0.1, "do": "save", "key": "coin1", "int": 350}
 {"at": 0.2, "do": "click", "path": "Canvas/ObjectiveDialoge/OK"}
 {"at": 0.4, "do": "click", "path": "Canvas/HowToPlayDialoge/Buttons"}
 {"at": 0.5, "do": "key", "key": "Space", "for": 0.3}
@@ -129,6 +130,7 @@ TEST(Replay, TheRecordingNamesEachInputAsTheQaScriptDoes) {
     EXPECT_EQ(count("axis", "Horizontal"), 1);
     EXPECT_EQ(count("axis", "Horizontal2"), 1);
     EXPECT_EQ(count("host"), 1);
+    EXPECT_EQ(count("save"), 1);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back()["do"], "quit");
     EXPECT_EQ(lines.back()["at"], 21.8);
