@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/AppIcon.h"
+#include "app/AutoPlayer.h"
 #include "app/HostSetup.h"
 #include "app/InputRecorder.h"
 #include "app/QaRunner.h"
@@ -197,7 +198,8 @@ int App::run() {
         engine.addHooks(qa.get());
     }
 
-    // After the input layer and the runner: it reads what they applied each frame.
+    // Hooked after the input layer, the runner and the bot: it reads what they applied each
+    // frame.
     std::unique_ptr<InputRecorder> recorder;
     if (!options_.record.empty()) {
         std::string error = InputRecorder::checkPath(
@@ -212,10 +214,18 @@ int App::run() {
             qa->outsideInputObserver = [&recorder](const QaAction& a) {
                 recorder->scriptAction(a);
             };
-        engine.addHooks(recorder.get());
     }
 
     StoreWarningOverlay::install(engine.scenes());
+
+    std::unique_ptr<AutoPlayer> bot;
+    if (options_.autoplay) {
+        bot = std::make_unique<AutoPlayer>(options_.level > 0 && options_.scene < 0, stdout);
+        engine.addHooks(bot.get());
+    }
+    if (recorder)
+        engine.addHooks(recorder.get());
+
     game::GameScenes::registerAll(engine.scenes());
     game::FPSDisplay::install(options_.showFps);
     int first = 0;
@@ -235,7 +245,7 @@ int App::run() {
     // Headless runs without a script or a frame count stop after 10 s of frames rather than
     // running forever.
     int frames = options_.frames;
-    if (frames < 0 && options_.headless && !qa)
+    if (frames < 0 && options_.headless && !qa && !bot)
         frames = 600;
     long long frame = 0;
     // Start the frame clock now, so loading is not counted as the first frame's time.
@@ -256,7 +266,7 @@ int App::run() {
             device->requestScreenshot(options_.screenshot);
         engine.frame(dt);
         ++frame;
-        if (qa && qa->done() && !qa->failed() && options_.frames < 0)
+        if (qa && !bot && qa->done() && !qa->failed() && options_.frames < 0)
             engine.requestQuit();
     }
     if (!options_.screenshot.empty() && device->headless())
@@ -274,6 +284,11 @@ int App::run() {
         if (!recorder->finish() && code == 0)
             code = 3;
         engine.removeHooks(recorder.get());
+    }
+    if (bot) {
+        if (code == 0 && !bot->allCompleted())
+            code = 1;
+        engine.removeHooks(bot.get());
     }
     engine.removeHooks(&platform);
     if (window && !options_.offscreen)

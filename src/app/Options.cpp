@@ -42,6 +42,9 @@ std::string usageText() {
            "  --script FILE       perform a QA script (JSON lines, see docs/qa.md)\n"
            "  --dump FILE         where the script's state dumps go (JSON lines)\n"
            "  --record FILE       record the inputs as a QA script (replay with --script)\n"
+           "  --autoplay          the bot plays the level (with --level) or the career from\n"
+           "                      the main menu, printing a line per level; exit code 0 only\n"
+           "                      when every level it played was completed\n"
            "  --write-sounds DIR  write the synthesised sounds (engine at two pitches) as WAV\n"
            "  --ads MODE          advert mode of the desktop host: 0 none, 1 (default), 2, 3\n"
            "  --more-games URL    http(s) page the more-games button opens in the browser\n"
@@ -134,6 +137,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--record") {
             if (!value(o.record))
                 return std::nullopt;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--write-sounds") {
             if (!value(o.writeSounds))
                 return std::nullopt;
