@@ -8,6 +8,7 @@
 #include "app/AppIcon.h"
 #include "app/AutoPlayer.h"
 #include "app/HostSetup.h"
+#include "app/InputRecorder.h"
 #include "app/QaRunner.h"
 #include "app/SaveFolder.h"
 #include "app/StartChecks.h"
@@ -197,6 +198,24 @@ int App::run() {
         engine.addHooks(qa.get());
     }
 
+    // Hooked after the input layer, the runner and the bot: it reads what they applied each
+    // frame.
+    std::unique_ptr<InputRecorder> recorder;
+    if (!options_.record.empty()) {
+        std::string error = InputRecorder::checkPath(
+            options_.record, {{"--script", options_.script}, {"--dump", options_.dump}});
+        if (!error.empty()) {
+            sw::Log::error(error);
+            return 2;
+        }
+        recorder =
+            std::make_unique<InputRecorder>(options_.record, InputRecorder::replayHeader(options_));
+        if (qa)
+            qa->outsideInputObserver = [&recorder](const QaAction& a) {
+                recorder->scriptAction(a);
+            };
+    }
+
     StoreWarningOverlay::install(engine.scenes());
 
     std::unique_ptr<AutoPlayer> bot;
@@ -204,6 +223,8 @@ int App::run() {
         bot = std::make_unique<AutoPlayer>(options_.level > 0 && options_.scene < 0, stdout);
         engine.addHooks(bot.get());
     }
+    if (recorder)
+        engine.addHooks(recorder.get());
 
     game::GameScenes::registerAll(engine.scenes());
     game::FPSDisplay::install(options_.showFps);
@@ -257,6 +278,12 @@ int App::run() {
         if (qa->failed())
             code = 3;
         engine.removeHooks(qa.get());
+    }
+    // At quit, a closed window or the last --frames frame: the recording is complete.
+    if (recorder) {
+        if (!recorder->finish() && code == 0)
+            code = 3;
+        engine.removeHooks(recorder.get());
     }
     if (bot) {
         if (code == 0 && !bot->allCompleted())

@@ -41,6 +41,7 @@ std::string usageText() {
            "  --scene N           start in scene N (0 menu, 1 modes, 2 levels, 3 gameplay)\n"
            "  --script FILE       perform a QA script (JSON lines, see docs/qa.md)\n"
            "  --dump FILE         where the script's state dumps go (JSON lines)\n"
+           "  --record FILE       record the inputs as a QA script (replay with --script)\n"
            "  --autoplay          the bot plays the level (with --level) or the career from\n"
            "                      the main menu, printing a line per level; exit code 0 only\n"
            "                      when every level it played was completed\n"
@@ -132,6 +133,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             }
         } else if (a == "--script") {
             if (!value(o.script))
+                return std::nullopt;
+        } else if (a == "--record") {
+            if (!value(o.record))
                 return std::nullopt;
         } else if (a == "--autoplay") {
             o.autoplay = true;

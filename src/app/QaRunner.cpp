@@ -107,18 +107,31 @@ bool QaRunner::run(const QaAction& a) {
             return true;
         }
         case K::Press: {
+            // Without a path the pointer is on the screen itself: its offsets are pixels.
             sw::Vector2 p;
-            if (!uiCentre(a, p))
+            if (!a.path.empty() && !uiCentre(a, p))
                 return false;
             if (heldPointers_.count(a.path))
                 sw::Input::pointerUp(heldPointers_[a.path]);
-            heldPointers_[a.path] = sw::Input::pointerDown(p);
+            pressCentres_[a.path] = p;
+            heldPointers_[a.path] = sw::Input::pointerDown(p + sw::Vector2{a.dx, a.dy});
+            return true;
+        }
+        case K::Drag: {
+            auto it = heldPointers_.find(a.path);
+            if (it == heldPointers_.end()) {
+                fail(a, a.path.empty() ? "drag of a pointer off the UI that was not pressed"
+                                       : "drag of \"" + a.path + "\" that was not pressed");
+                return false;
+            }
+            sw::Input::pointerMove(it->second, pressCentres_[a.path] + sw::Vector2{a.dx, a.dy});
             return true;
         }
         case K::Release: {
             auto it = heldPointers_.find(a.path);
             if (it == heldPointers_.end()) {
-                fail(a, "release of \"" + a.path + "\" that was not pressed");
+                fail(a, a.path.empty() ? "release of a pointer off the UI that was not pressed"
+                                       : "release of \"" + a.path + "\" that was not pressed");
                 return false;
             }
             sw::Input::pointerUp(it->second);
@@ -136,6 +149,8 @@ bool QaRunner::run(const QaAction& a) {
             return true;
         case K::Host:
             sw::HostBridge::post({a.object, a.op, a.arg});
+            if (outsideInputObserver)
+                outsideInputObserver(a);
             return true;
         case K::Save:
             std::visit(
@@ -149,6 +164,8 @@ bool QaRunner::run(const QaAction& a) {
                         sw::Store::writeText(a.saveKey, v);
                 },
                 a.saveValue);
+            if (outsideInputObserver)
+                outsideInputObserver(a);
             return true;
         case K::Dump:
             return writeDump();

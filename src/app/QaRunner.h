@@ -32,6 +32,10 @@ public:
     const std::string& error() const { return error_; }
     bool done() const { return next_ >= script_.actions().size() && releases_.empty(); }
 
+    // Told of each action that reaches the game other than through Input (host messages, saves),
+    // when it runs: a recorder keeps them, as they come from outside the game.
+    std::function<void(const QaAction&)> outsideInputObserver;
+
 private:
     bool run(const QaAction& a);
     bool uiCentre(const QaAction& a, sw::Vector2& screen);
@@ -54,7 +58,8 @@ private:
         std::function<void()> fn;
     };
     std::vector<Release> releases_;
-    std::map<std::string, int> heldPointers_;  // path -> pointer handle of a "press"
+    std::map<std::string, int> heldPointers_;          // path -> pointer handle of a "press"
+    std::map<std::string, sw::Vector2> pressCentres_;  // path -> its centre at the press
 };
 
 }  // namespace app

@@ -69,9 +69,28 @@ bool parseLine(const std::string& text, int line, QaAction& a, std::string& erro
     if (!needString(j, "do", kind, error, line))
         return false;
     using K = QaAction::Kind;
-    if (kind == "click" || kind == "press" || kind == "release") {
-        a.kind = kind == "click" ? K::Click : kind == "press" ? K::Press : K::Release;
+    // A pointer off the UI (on the world) has no path: press and drag give it screen pixels
+    // x, y, and release leaves the path out.
+    if (kind == "release" && !j.contains("path")) {
+        a.kind = K::Release;
+        return true;
+    }
+    if ((kind == "press" || kind == "drag") && !j.contains("path") && j.contains("x")) {
+        a.kind = kind == "drag" ? K::Drag : K::Press;
+        return needNumber(j, "x", a.dx, error, line) && needNumber(j, "y", a.dy, error, line);
+    }
+    if (kind == "click" || kind == "release") {
+        a.kind = kind == "click" ? K::Click : K::Release;
         return needString(j, "path", a.path, error, line);
+    }
+    if (kind == "drag" || kind == "press") {
+        a.kind = kind == "drag" ? K::Drag : K::Press;
+        if (!needString(j, "path", a.path, error, line))
+            return false;
+        // A press may leave out the offset (the centre); a drag needs one.
+        if (kind == "press" && !j.contains("dx") && !j.contains("dy"))
+            return true;
+        return needNumber(j, "dx", a.dx, error, line) && needNumber(j, "dy", a.dy, error, line);
     }
     if (kind == "key") {
         a.kind = K::Key;

@@ -7,7 +7,13 @@
 //   {"at": 5, "do": "save", "key": "coin1", "int": 500}  ("float": 1.5, "text": "...")
 //   {"at": 6, "do": "dump"}  {"at": 6, "do": "screenshot", "path": "out.png"}  {"at": 7, "do":
 //   "quit"}
-// press / release are the down and up halves of a click. Blank lines and lines starting with
+//   {"at": 8, "do": "press", "path": "Canvas/OrbitJoystick", "dx": -12, "dy": 4}
+//   {"at": 8.1, "do": "drag", "path": "Canvas/OrbitJoystick", "dx": 40, "dy": 4}
+// press / release are the down and up halves of a click; a press may land off the element's
+// centre by (dx, dy) screen pixels, and drag moves a pressed pointer to the pressed element's
+// centre (as it was at the press) plus (dx, dy). Without a path, press and drag take screen
+// pixels "x", "y" and move one pointer off the UI, which a release without a path lifts. Blank
+// lines and lines starting with
 // '#' are skipped. The whole schema is in docs/qa.md.
 
 #include <cstdint>
@@ -19,7 +25,7 @@
 namespace app {
 
 struct QaAction {
-    enum class Kind { Click, Press, Release, Key, Axis, Host, Save, Dump, Screenshot, Quit };
+    enum class Kind { Click, Press, Release, Key, Axis, Host, Save, Dump, Screenshot, Quit, Drag };
     int line = 0;     // 1-based line of the script, for error messages
     double at = 0.0;  // unscaled seconds since the run began
     Kind kind = Kind::Dump;
@@ -31,6 +37,7 @@ struct QaAction {
     std::string object, op, arg;  // host message
     std::string saveKey;          // save: the saved key and its new value
     std::variant<int32_t, float, std::string> saveValue;
+    float dx = 0.0f, dy = 0.0f;  // press/drag: screen pixels from the element's centre
 };
 
 class QaScript {

@@ -51,6 +51,10 @@ TEST(QaRun, ScriptErrorsNameTheLineAndFailTheRun) {
         {"\n{\"at\": 0.5, \"do\": \"click\", \"path\": \"Canvas/Nowhere\"}\n", 3,
          "script line 2: no active object at path \"Canvas/Nowhere\""},
         {"{\"at\": 0, \"do\": \"dump\"\n", 2, "script line 1: not a JSON object"},
+        {"{\"at\": 0, \"do\": \"drag\", \"path\": \"Canvas\", \"dx\": 1}\n", 2,
+         "script line 1: needs a number \"dy\""},
+        {"{\"at\": 0.5, \"do\": \"drag\", \"path\": \"Canvas\", \"dx\": 1, \"dy\": 2}\n", 3,
+         "script line 1: drag of \"Canvas\" that was not pressed"},
     };
     int i = 0;
     for (const Case& c : cases) {

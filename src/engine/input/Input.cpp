@@ -293,18 +293,17 @@ const KeyAxis* findKeyAxis(std::string_view name) {
     return nullptr;
 }
 
+// The first pad's stick on a named axis (up positive), through gamepadAxis so that a scripted
+// hold of the pad's axis counts as the pad.
 float padAxisFor(std::string_view name) {
-    const Pad* p = firstPad();
-    if (!p)
-        return 0.0f;
     if (name == "Horizontal")
-        return p->axes[SDL_CONTROLLER_AXIS_LEFTX];
+        return Input::gamepadAxis(SDL_CONTROLLER_AXIS_LEFTX);
     if (name == "Vertical")
-        return -p->axes[SDL_CONTROLLER_AXIS_LEFTY];
+        return -Input::gamepadAxis(SDL_CONTROLLER_AXIS_LEFTY);
     if (name == "Horizontal2")
-        return p->axes[SDL_CONTROLLER_AXIS_RIGHTX];
+        return Input::gamepadAxis(SDL_CONTROLLER_AXIS_RIGHTX);
     if (name == "Vertical2")
-        return -p->axes[SDL_CONTROLLER_AXIS_RIGHTY];
+        return -Input::gamepadAxis(SDL_CONTROLLER_AXIS_RIGHTY);
     return 0.0f;
 }
 
@@ -577,6 +576,28 @@ bool Input::anyKeyDown() {
     return !st().downThisFrame.empty();
 }
 
+namespace {
+
+// Key codes of a frame's key set without the mouse buttons (negative codes), sorted.
+std::vector<SDL_Keycode> keyboardKeys(const std::unordered_set<int>& codes) {
+    std::vector<SDL_Keycode> out;
+    for (int c : codes)
+        if (c >= 0)
+            out.push_back(c);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+std::vector<SDL_Keycode> Input::keysDownThisFrame() {
+    return keyboardKeys(st().downThisFrame);
+}
+
+std::vector<SDL_Keycode> Input::keysUpThisFrame() {
+    return keyboardKeys(st().upThisFrame);
+}
+
 bool Input::getMouseButton(int b) {
     return st().held.count(mouseCode(b)) != 0;
 }
@@ -649,8 +670,8 @@ Vector3 Input::acceleration() {
     if (s.hasSensor)
         return s.sensorAccel;
     float x = 0.0f;
-    if (const Pad* p = firstPad(); p && p->axes[SDL_CONTROLLER_AXIS_LEFTX] != 0.0f)
-        x = p->axes[SDL_CONTROLLER_AXIS_LEFTX];
+    if (float pad = gamepadAxis(SDL_CONTROLLER_AXIS_LEFTX); pad != 0.0f)
+        x = pad;
     else if (const KeyAxis* a = findKeyAxis("Horizontal"))
         x = a->value;
     x = Mathf::Clamp(x, -1.0f, 1.0f);
@@ -662,6 +683,13 @@ int Input::gamepadCount() {
 }
 
 float Input::gamepadAxis(SDL_GameControllerAxis axis) {
+    // A scripted run holds a pad's axis by SDL's name for it ("righttrigger"), pad or not.
+    if (axis >= 0 && axis < SDL_CONTROLLER_AXIS_MAX) {
+        const char* name = SDL_GameControllerGetStringForAxis(axis);
+        if (auto o = name ? st().overrides.find(std::string_view(name)) : st().overrides.end();
+            o != st().overrides.end())
+            return o->second.value;
+    }
     const Pad* p = firstPad();
     return p && axis >= 0 && axis < SDL_CONTROLLER_AXIS_MAX ? p->axes[axis] : 0.0f;
 }
@@ -693,6 +721,13 @@ void Input::setAxis(const std::string& name, float value, float seconds) {
 
 void Input::clearAxisOverrides() {
     st().overrides.clear();
+}
+
+std::vector<std::pair<std::string, float>> Input::axisOverrides() {
+    std::vector<std::pair<std::string, float>> out;
+    for (const auto& [name, o] : st().overrides)
+        out.emplace_back(name, o.value);
+    return out;
 }
 
 int Input::pointerDown(Vector2 screen) {

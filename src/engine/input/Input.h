@@ -15,18 +15,20 @@
 //     towards the keys' target at 3 units per second and back to 0 at 3 units per second,
 //     snapping to 0 first when the opposite key is pressed;
 //   - gamepad sticks: left stick "Horizontal"/"Vertical", right stick "Horizontal2"/
-//     "Vertical2" (dead zone 0.19, up positive);
+//     "Vertical2" (dead zone 0.19, up positive), as gamepadAxis() reads them;
 //   - virtual axes published by on-screen joysticks (setVirtualAxis), any name;
 //   - "Mouse X", "Mouse Y" (pointer movement this frame x 0.1) and "Mouse ScrollWheel" (wheel
 //     movement this frame, 0.1 per notch).
 // The source with the largest magnitude wins, so a held key and an untouched joystick give the
 // key's value, and a dragged joystick with no key gives the joystick's. An axis set by
-// setAxis() (scripted runs) overrides all sources while it lasts.
+// setAxis() (scripted runs) overrides all sources while it lasts; one set under SDL's name for
+// a gamepad axis ("leftx", "righttrigger") stands for that axis of the pad.
 
 #include <SDL.h>
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Vector.h"
@@ -76,6 +78,10 @@ public:
     static bool getKeyDown(SDL_Keycode key);
     static bool getKeyUp(SDL_Keycode key);
     static bool anyKeyDown();
+    // Keyboard keys (gamepad buttons that act as keys included, mouse buttons not) that went
+    // down or up this frame, in key-code order (a recorder reads them after beginFrame).
+    static std::vector<SDL_Keycode> keysDownThisFrame();
+    static std::vector<SDL_Keycode> keysUpThisFrame();
     // SDLK_UNKNOWN for a name SDL does not know (logged once per name).
     static SDL_Keycode keyFromName(std::string_view name);
     // The back key: Escape on a desktop, the system back button on a phone, a gamepad's B or
@@ -119,7 +125,9 @@ public:
 
     // --- Gamepads (SDL game controller API; the window layer initialises the subsystem) -----
     static int gamepadCount();
-    // -1 .. 1 (triggers 0 .. 1) of the first connected pad, 0 without one.
+    // -1 .. 1 (triggers 0 .. 1) of the first connected pad, 0 without one. An axis held by
+    // setAxis() under SDL's name for the pad's axis ("lefttrigger", "righttrigger", "leftx", ...)
+    // overrides it.
     static float gamepadAxis(SDL_GameControllerAxis axis);
     static bool gamepadButton(SDL_GameControllerButton button);
 
@@ -130,6 +138,8 @@ public:
     // Holds the axis at value for the given unscaled seconds (beginFrame counts them down).
     static void setAxis(const std::string& name, float value, float seconds);
     static void clearAxisOverrides();
+    // The axes held by setAxis() now, with their values, in name order.
+    static std::vector<std::pair<std::string, float>> axisOverrides();
     // A synthetic finger: returns its handle for pointerMove/pointerUp (not the fingerId that
     // touches report, which is assigned when the next frame begins).
     static int pointerDown(Vector2 screen);
