@@ -6,9 +6,12 @@
 #include <memory>
 
 #include "app/AppIcon.h"
+#include "app/AutoPlayer.h"
 #include "app/HostSetup.h"
 #include "app/QaRunner.h"
+#include "app/SaveFolder.h"
 #include "app/StartChecks.h"
+#include "app/StoreWarningOverlay.h"
 #include "app/WindowState.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/SoundBank.h"
@@ -24,7 +27,6 @@
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
-#include "engine/store/SqliteStore.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiSystem.h"
@@ -93,12 +95,11 @@ int App::run() {
         }
     }
 
-    // Saved progress. A store that cannot be opened is set aside by the store itself and the
-    // game starts with defaults; it never stops the game from starting.
-    std::filesystem::path dataDir = options_.dataDir.empty()
-                                        ? sw::SqliteStore::defaultDirectory()
-                                        : std::filesystem::path(options_.dataDir);
-    sw::ScopedStore store(sw::SqliteStore::openInDirectory(dataDir));
+    // Saved progress: one running game per data folder; the store handles files it cannot
+    // use itself and never stops the game from starting.
+    SaveFolder saves(options_);
+    if (!saves.refusal().empty())
+        return SaveFolder::kExitFolderInUse;
 
     std::unique_ptr<sw::Window> window;
     std::unique_ptr<sw::RenderDevice> device;
@@ -177,8 +178,8 @@ int App::run() {
 
     std::unique_ptr<QaRunner> qa;
     if (!options_.script.empty()) {
-        std::string error;
-        auto script = QaScript::load(options_.script, error);
+        std::string error = QaRunner::checkFiles(options_.script, options_.dump);
+        auto script = error.empty() ? QaScript::load(options_.script, error) : std::nullopt;
         if (!script) {
             sw::Log::error(error);
             return 2;
@@ -194,6 +195,14 @@ int App::run() {
             return 2;
         }
         engine.addHooks(qa.get());
+    }
+
+    StoreWarningOverlay::install(engine.scenes());
+
+    std::unique_ptr<AutoPlayer> bot;
+    if (options_.autoplay) {
+        bot = std::make_unique<AutoPlayer>(options_.level > 0 && options_.scene < 0, stdout);
+        engine.addHooks(bot.get());
     }
 
     game::GameScenes::registerAll(engine.scenes());
@@ -215,7 +224,7 @@ int App::run() {
     // Headless runs without a script or a frame count stop after 10 s of frames rather than
     // running forever.
     int frames = options_.frames;
-    if (frames < 0 && options_.headless && !qa)
+    if (frames < 0 && options_.headless && !qa && !bot)
         frames = 600;
     long long frame = 0;
     // Start the frame clock now, so loading is not counted as the first frame's time.
@@ -236,7 +245,7 @@ int App::run() {
             device->requestScreenshot(options_.screenshot);
         engine.frame(dt);
         ++frame;
-        if (qa && qa->done() && !qa->failed() && options_.frames < 0)
+        if (qa && !bot && qa->done() && !qa->failed() && options_.frames < 0)
             engine.requestQuit();
     }
     if (!options_.screenshot.empty() && device->headless())
@@ -248,6 +257,11 @@ int App::run() {
         if (qa->failed())
             code = 3;
         engine.removeHooks(qa.get());
+    }
+    if (bot) {
+        if (code == 0 && !bot->allCompleted())
+            code = 1;
+        engine.removeHooks(bot.get());
     }
     engine.removeHooks(&platform);
     if (window && !options_.offscreen)

@@ -41,6 +41,9 @@ std::string usageText() {
            "  --scene N           start in scene N (0 menu, 1 modes, 2 levels, 3 gameplay)\n"
            "  --script FILE       perform a QA script (JSON lines, see docs/qa.md)\n"
            "  --dump FILE         where the script's state dumps go (JSON lines)\n"
+           "  --autoplay          the bot plays the level (with --level) or the career from\n"
+           "                      the main menu, printing a line per level; exit code 0 only\n"
+           "                      when every level it played was completed\n"
            "  --write-sounds DIR  write the synthesised sounds (engine at two pitches) as WAV\n"
            "  --ads MODE          advert mode of the desktop host: 0 none, 1 (default), 2, 3\n"
            "  --more-games URL    http(s) page the more-games button opens in the browser\n"
@@ -105,13 +108,18 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--data-dir") {
             if (!value(o.dataDir))
                 return std::nullopt;
+            // An empty folder name would silently mean the player's real profile.
+            if (o.dataDir.empty()) {
+                error = "--data-dir wants a folder, got an empty name";
+                return std::nullopt;
+            }
         } else if (a == "--screenshot") {
             if (!value(o.screenshot))
                 return std::nullopt;
         } else if (a == "--level") {
             if (!value(v))
                 return std::nullopt;
-            if (!toInt(v, o.level) || o.level < 1 || o.level > 99) {
+            if (!toInt(v, o.level) || !((o.level >= 1 && o.level <= 10) || o.level == 31)) {
                 error = "--level wants a level number (1-10, or 31 for free mode), got '" + v + "'";
                 return std::nullopt;
             }
@@ -125,6 +133,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--script") {
             if (!value(o.script))
                 return std::nullopt;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--write-sounds") {
             if (!value(o.writeSounds))
                 return std::nullopt;

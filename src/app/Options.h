@@ -23,6 +23,7 @@ struct Options {
     int scene = -1;           // --scene N: start in this scene
     std::string script;       // QA script (JSON lines)
     std::string dump;         // where the QA runner writes its state dumps
+    bool autoplay = false;    // --autoplay: the bot plays the level (or the career from the menu)
     std::string writeSounds;  // --write-sounds DIR: write the synthesised sounds as WAV, then quit
     std::string quality;      // --quality: low, medium, high, auto; empty: the saved setting
     bool showFps = false;     // --show-fps: the frame-time label from the start (F3 toggles)

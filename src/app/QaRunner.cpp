@@ -1,10 +1,15 @@
 #include "app/QaRunner.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
 #include "app/StateDump.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/HostBridge.h"
+#include "engine/store/Store.h"
 #include "engine/ui/RectTransform.h"
 
 namespace app {
@@ -15,10 +20,29 @@ QaRunner::QaRunner(QaScript script, std::string dumpFile,
       dumpFile_(std::move(dumpFile)),
       screenshot_(std::move(screenshot)) {
     if (!dumpFile_.empty()) {
+        errno = 0;
         dump_.open(dumpFile_, std::ios::trunc);
         if (!dump_)
-            error_ = "cannot write dump file '" + dumpFile_ + "'";
+            error_ = "cannot write dump file '" + dumpFile_ + "'" + errnoText();
     }
+}
+
+std::string QaRunner::errnoText() {
+    return errno ? std::string(": ") + std::strerror(errno) : std::string();
+}
+
+std::string QaRunner::checkFiles(const std::string& script, const std::string& dump) {
+    if (dump.empty())
+        return {};
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // Writing the dump over the script would destroy the script the run is playing.
+    const bool same = fs::exists(dump, ec)
+                          ? fs::equivalent(dump, script, ec)
+                          : fs::weakly_canonical(dump, ec) == fs::weakly_canonical(script, ec);
+    if (same)
+        return "--dump '" + dump + "' names the script itself; choose another file";
+    return {};
 }
 
 void QaRunner::fail(const QaAction& a, const std::string& what) {
@@ -113,9 +137,21 @@ bool QaRunner::run(const QaAction& a) {
         case K::Host:
             sw::HostBridge::post({a.object, a.op, a.arg});
             return true;
-        case K::Dump:
-            writeDump();
+        case K::Save:
+            std::visit(
+                [&](const auto& v) {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, int32_t>)
+                        sw::Store::writeInt(a.saveKey, v);
+                    else if constexpr (std::is_same_v<T, float>)
+                        sw::Store::writeFloat(a.saveKey, v);
+                    else
+                        sw::Store::writeText(a.saveKey, v);
+                },
+                a.saveValue);
             return true;
+        case K::Dump:
+            return writeDump();
         case K::Screenshot:
             if (!screenshot_ || !screenshot_(a.path)) {
                 fail(a, "screenshot needs a renderer (run with a window or --offscreen)");
@@ -129,15 +165,25 @@ bool QaRunner::run(const QaAction& a) {
     return true;
 }
 
-void QaRunner::writeDump() {
+bool QaRunner::writeDump() {
     if (!dump_.is_open())
-        return;
+        return true;
     // Saved texts and log lines need not be valid UTF-8: replace bad bytes rather than throw.
+    errno = 0;
     dump_ << StateDump::capture(log_.lines())
                  .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
           << "\n";
     dump_.flush();
     log_.clear();
+    if (dump_)
+        return true;
+    // A full disk or a vanished device: the dump is incomplete, so the run must not pass.
+    if (error_.empty()) {
+        error_ = "cannot write dump file '" + dumpFile_ + "'" + errnoText();
+        sw::Log::error(error_);
+        sw::Engine::instance().requestQuit();
+    }
+    return false;
 }
 
 void QaRunner::finish() {

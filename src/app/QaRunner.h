@@ -20,6 +20,10 @@ public:
     QaRunner(QaScript script, std::string dumpFile,
              std::function<bool(const std::string&)> screenshot);
 
+    // An error when the dump file cannot serve this script (it names the script itself);
+    // empty when it can.
+    static std::string checkFiles(const std::string& script, const std::string& dump);
+
     void beginFrame() override;
     // Writes the closing dump (at quit). Safe to call once.
     void finish();
@@ -31,7 +35,9 @@ public:
 private:
     bool run(const QaAction& a);
     bool uiCentre(const QaAction& a, sw::Vector2& screen);
-    void writeDump();
+    // False (and the run failed) when the dump could not be written.
+    bool writeDump();
+    static std::string errnoText();
     void fail(const QaAction& a, const std::string& what);
 
     QaScript script_;

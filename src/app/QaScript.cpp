@@ -1,7 +1,13 @@
 #include "app/QaScript.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -24,6 +30,19 @@ bool needString(const json& j, const char* key, std::string& out, std::string& e
     return true;
 }
 
+std::string limitText() {
+    return std::to_string(static_cast<long>(QaScript::kMaxSeconds)) + " s";
+}
+
+// Checks a duration field after it was read.
+bool checkDuration(float seconds, std::string& error, int line) {
+    if (seconds < 0.0f)
+        return fail(error, line, "\"for\" is negative");
+    if (seconds > QaScript::kMaxSeconds)
+        return fail(error, line, "\"for\" is beyond the limit of " + limitText());
+    return true;
+}
+
 bool needNumber(const json& j, const char* key, float& out, std::string& error, int line) {
     if (!j.contains(key) || !j[key].is_number())
         return fail(error, line, std::string("needs a number \"") + key + "\"");
@@ -42,6 +61,8 @@ bool parseLine(const std::string& text, int line, QaAction& a, std::string& erro
         return false;
     if (at < 0.0f)
         return fail(error, line, "\"at\" is negative");
+    if (at > QaScript::kMaxSeconds)
+        return fail(error, line, "\"at\" is beyond the limit of " + limitText());
     a.line = line;
     a.at = at;
     std::string kind;
@@ -59,9 +80,7 @@ bool parseLine(const std::string& text, int line, QaAction& a, std::string& erro
             return false;
         if (sw::Input::keyFromName(a.key) == SDLK_UNKNOWN)
             return fail(error, line, "unknown key name \"" + a.key + "\"");
-        if (a.duration < 0.0f)
-            return fail(error, line, "\"for\" is negative");
-        return true;
+        return checkDuration(a.duration, error, line);
     }
     if (kind == "axis") {
         a.kind = K::Axis;
@@ -69,14 +88,40 @@ bool parseLine(const std::string& text, int line, QaAction& a, std::string& erro
             !needNumber(j, "value", a.value, error, line) ||
             !needNumber(j, "for", a.duration, error, line))
             return false;
-        if (a.duration < 0.0f)
-            return fail(error, line, "\"for\" is negative");
-        return true;
+        return checkDuration(a.duration, error, line);
     }
     if (kind == "host") {
         a.kind = K::Host;
         return needString(j, "object", a.object, error, line) &&
                needString(j, "op", a.op, error, line) && needString(j, "arg", a.arg, error, line);
+    }
+    if (kind == "save") {
+        a.kind = K::Save;
+        if (!needString(j, "key", a.saveKey, error, line))
+            return false;
+        const int given = j.contains("int") + j.contains("float") + j.contains("text");
+        if (given != 1)
+            return fail(error, line, "save needs exactly one of \"int\", \"float\", \"text\"");
+        if (j.contains("int")) {
+            const json& v = j["int"];
+            if (!v.is_number_integer() ||
+                (v.is_number_unsigned() && v.get<uint64_t>() > uint64_t{INT32_MAX}) ||
+                (!v.is_number_unsigned() &&
+                 (v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)))
+                return fail(error, line, "\"int\" is not a 32-bit whole number");
+            a.saveValue = static_cast<int32_t>(v.get<int64_t>());
+        } else if (j.contains("float")) {
+            float f = 0.0f;
+            if (!needNumber(j, "float", f, error, line))
+                return false;
+            a.saveValue = f;
+        } else {
+            std::string t;
+            if (!needString(j, "text", t, error, line))
+                return false;
+            a.saveValue = std::move(t);
+        }
+        return true;
     }
     if (kind == "dump") {
         a.kind = K::Dump;
@@ -96,12 +141,21 @@ bool parseLine(const std::string& text, int line, QaAction& a, std::string& erro
 }  // namespace
 
 std::optional<QaScript> QaScript::parse(const std::string& text, std::string& error) {
+    if (text.size() > kMaxBytes) {
+        error = "script is larger than the limit of " + std::to_string(kMaxBytes >> 20) + " MiB";
+        return std::nullopt;
+    }
     QaScript script;
     std::istringstream in(text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
+        if (line.size() > kMaxLineBytes) {
+            fail(error, number,
+                 "longer than the limit of " + std::to_string(kMaxLineBytes >> 10) + " KiB");
+            return std::nullopt;
+        }
         auto first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos || line[first] == '#')
             continue;
@@ -116,14 +170,56 @@ std::optional<QaScript> QaScript::parse(const std::string& text, std::string& er
 }
 
 std::optional<QaScript> QaScript::load(const std::string& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot read script '" + file + "'";
+    const std::string name = "script '" + file + "'";
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = name + " is a folder, not a file";
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), error);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot read " + name + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    // Reads in blocks and stops at the first limit it passes, so an endless source (a device,
+    // a pipe that never closes its end aside) costs at most one limit's worth of memory.
+    std::string text;
+    size_t lineStart = 0;
+    int lineNumber = 1;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = "cannot read " + name + ": " + std::strerror(errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        for (ssize_t i = 0; i < n; ++i) {
+            text.push_back(buf[i]);
+            if (buf[i] == '\n') {
+                lineStart = text.size();
+                ++lineNumber;
+            } else if (text.size() - lineStart > kMaxLineBytes) {
+                error = name + " line " + std::to_string(lineNumber) +
+                        " is longer than the limit of " + std::to_string(kMaxLineBytes >> 10) +
+                        " KiB";
+                ::close(fd);
+                return std::nullopt;
+            }
+        }
+        if (text.size() > kMaxBytes) {
+            error =
+                name + " is larger than the limit of " + std::to_string(kMaxBytes >> 20) + " MiB";
+            ::close(fd);
+            return std::nullopt;
+        }
+    }
+    ::close(fd);
+    return parse(text, error);
 }
 
 }  // namespace app

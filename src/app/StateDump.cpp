@@ -49,6 +49,9 @@ json StateDump::capture(const std::vector<std::string>& log) {
         std::visit([&](const auto& v) { store[e.key] = v; }, e.value);
     }
     d["store"] = store;
+    // Why progress is not being kept (what the warning strip shows), or null.
+    const std::string storeProblem = sw::Store::problem();
+    d["storeProblem"] = storeProblem.empty() ? json(nullptr) : json(storeProblem);
 
     using game::LevelManager;
     d["level"] = {{"dumperTasks", LevelManager::dumperTasks},

@@ -39,6 +39,13 @@ bool Component::hasOperation(const std::string& name) const {
     return operations_.count(name) != 0;
 }
 
+std::vector<std::string> Component::operationNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, op] : operations_)
+        names.push_back(name);
+    return names;
+}
+
 bool Component::callOperation(const std::string& name, const std::string& arg) {
     auto it = operations_.find(name);
     if (it == operations_.end())

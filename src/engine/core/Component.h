@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -57,6 +58,8 @@ public:
     void defineOperation(const std::string& name, std::function<void()> op);
     void defineOperation(const std::string& name, Operation op);
     bool hasOperation(const std::string& name) const;
+    // The names of every defined operation, in name order.
+    std::vector<std::string> operationNames() const;
     // Calls the operation at once; false (and nothing happens) when it is not defined.
     bool callOperation(const std::string& name, const std::string& arg = {});
 

@@ -12,6 +12,14 @@ int MemoryStore::readInt(std::string_view key, int missing) const {
     return v ? *v : missing;
 }
 
+std::optional<int> MemoryStore::intValue(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end())
+        return std::nullopt;
+    const auto* v = std::get_if<int32_t>(&it->second);
+    return v ? std::optional<int>(*v) : std::nullopt;
+}
+
 void MemoryStore::writeInt(std::string_view key, int value) {
     values_.insert_or_assign(std::string(key), Value(static_cast<int32_t>(value)));
 }

@@ -10,6 +10,7 @@ namespace sw {
 class MemoryStore : public KeyValueStore {
 public:
     int readInt(std::string_view key, int missing = 0) const override;
+    std::optional<int> intValue(std::string_view key) const override;
     void writeInt(std::string_view key, int value) override;
     float readFloat(std::string_view key, float missing = 0.0f) const override;
     void writeFloat(std::string_view key, float value) override;

@@ -1,7 +1,8 @@
 #pragma once
 // The process-wide store the game reads and writes its saved keys through. The app installs
 // the real store (a SqliteStore in the data directory) at start and calls flush() on quit and
-// when the app goes to the background; tests install a MemoryStore. Until something is
+// when the app goes to the background (the store's destructor, at the end of the run, waits
+// for the writes to reach the disk); tests install a MemoryStore. Until something is
 // installed an in-memory store is used, so game code can always read and write.
 
 #include <memory>
@@ -32,8 +33,11 @@ public:
         instance().writeText(key, value);
     }
     static bool hasKey(std::string_view key) { return instance().hasKey(key); }
-    // Durable commit of every write so far.
+    static std::optional<int> intValue(std::string_view key) { return instance().intValue(key); }
+    // Asks for a durable commit of every write so far; never waits on the disk.
     static void flush() { instance().flush(); }
+    // Why progress is not being kept (for the player); empty while it is.
+    static std::string problem() { return instance().problem(); }
     static std::vector<StoreEntry> entries() { return instance().entries(); }
 };
 

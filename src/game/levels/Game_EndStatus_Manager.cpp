@@ -35,10 +35,10 @@ void Game_EndStatus_Manager::LevelComplete() {
 }
 
 void Game_EndStatus_Manager::RateUsDialogeCheck() {
-    int count = SaveKeys::rateuscount.read();
-    if (count == SaveKeys::kRateUsAccepted)
+    if (SaveKeys::rateuscount.read() == SaveKeys::kRateUsAccepted)
         return;
-    SaveKeys::rateuscount.write(++count);
+    // Saturates: a count at the top of its range stays there rather than overflowing.
+    const int count = SaveKeys::rateuscount.add(1);
     if (count == 2) {
         SaveKeys::rateuscount.write(0);
         EventManager::RateUSEvent.raise();

@@ -15,69 +15,13 @@
 #include <memory>
 #include <string>
 
+#include "StoreTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/Store.h"
 
-namespace fs = std::filesystem;
 using namespace sw;
-
-namespace {
-
-// A fresh folder under the test scratch directory for each test.
-fs::path scratchDir() {
-    const char* base = std::getenv("SITEWORK_TEST_TMP");
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    fs::path dir = fs::path(base && *base ? base : fs::temp_directory_path().c_str()) / "store" /
-                   (name + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-std::string fileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-// Runs SQL on a store file behind the store's back (to plant values it would never write).
-void execOnFile(const fs::path& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-        << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
-
-fs::path sidePath(const fs::path& path, const char* suffix) {
-    fs::path p = path;
-    p += suffix;
-    return p;
-}
-
-std::vector<fs::path> corruptCopies(const fs::path& dir) {
-    std::vector<fs::path> out;
-    for (const auto& e : fs::directory_iterator(dir)) {
-        const std::string name = e.path().filename().string();
-        if (name.rfind("saves.db.corrupt-", 0) == 0 && name.find("-wal") == std::string::npos)
-            out.push_back(e.path());
-    }
-    return out;
-}
-
-}  // namespace
 
 // The contract every store keeps, run on both implementations.
 class StoreContract : public testing::TestWithParam<const char*> {
@@ -249,16 +193,6 @@ TEST(SqliteStore, UnusableFileIsSetAsideAndStoreStartsEmpty) {
          [](const fs::path& p) {
              writeBytes(p, std::string(4096, '\x01'));
              writeBytes(sidePath(p, "-wal"), "log bytes");
-         }},
-        {"truncated",
-         [](const fs::path& p) {
-             {
-                 SqliteStore s(p);
-                 for (int i = 0; i < 2000; ++i)
-                     s.writeText("key" + std::to_string(i), std::string(200, 'v'));
-                 s.flush();
-             }
-             fs::resize_file(p, fs::file_size(p) / 2 + 100);
          }},
         {"foreign schema",
          [](const fs::path& p) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -153,4 +155,66 @@ TEST(SaveKeys, LiteralsAreDistinct) {
             if (k != prefix) {
                 EXPECT_NE(k.substr(0, prefix.size()), prefix) << k;
             }
+}
+
+// A stored value the game never writes (text in an integer key, a level beyond the last one)
+// reads as the key's first-run value, and the store is put right.
+TEST(SaveKeys, ValuesOutsideTheirDomainReadAsTheFirstRunValueAndAreRewritten) {
+    const int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const IntKey& key;
+        std::function<void(std::string_view)> plant;
+        int expected;
+    };
+    auto asInt = [](int v) { return [v](std::string_view k) { sw::Store::writeInt(k, v); }; };
+    auto asText = [](const char* t) {
+        return [t](std::string_view k) { sw::Store::writeText(k, t); };
+    };
+    auto asFloat = [](float f) { return [f](std::string_view k) { sw::Store::writeFloat(k, f); }; };
+    const Case cases[] = {
+        {SaveKeys::unlocklevelno, asText("3"), 1}, {SaveKeys::unlocklevelno, asInt(0), 1},
+        {SaveKeys::unlocklevelno, asInt(-1), 1},   {SaveKeys::unlocklevelno, asInt(12), 1},
+        {SaveKeys::unlocklevelno, asInt(kMin), 1}, {SaveKeys::unlocklevelno, asFloat(3.0f), 1},
+        {SaveKeys::unlocklevelno, asInt(11), 11},  {SaveKeys::unlocklevelno, asInt(5), 5},
+        {SaveKeys::levelno, asInt(57), 0},         {SaveKeys::levelno, asInt(-3), 0},
+        {SaveKeys::levelno, asText("x"), 0},       {SaveKeys::levelno, asInt(31), 31},
+        {SaveKeys::levelno, asInt(11), 11},        {SaveKeys::traction, asInt(0), 1},
+        {SaveKeys::traction, asInt(3), 1},         {SaveKeys::traction, asInt(2), 2},
+        {SaveKeys::signNum, asInt(8), 0},          {SaveKeys::signNum, asInt(7), 7},
+        {SaveKeys::coin1, asInt(-5), 0},           {SaveKeys::coin1, asInt(kMax), kMax},
+        {SaveKeys::rateuscount, asInt(-2), 0},     {SaveKeys::rateuscount, asInt(-1), -1},
+        {SaveKeys::music, asInt(kMin), kMin},  // any value is a setting: non-zero mutes
+    };
+    for (const Case& c : cases) {
+        sw::ScopedStore store(std::make_unique<sw::MemoryStore>());
+        c.plant(c.key.key);
+        SCOPED_TRACE(std::string(c.key.key) + " -> " + std::to_string(c.expected));
+        EXPECT_EQ(c.key.read(), c.expected);
+        EXPECT_EQ(sw::Store::intValue(c.key.key), c.expected);
+        c.plant(c.key.key);
+        c.key.ensure();  // the owners' first-run step puts it right as well
+        EXPECT_EQ(sw::Store::intValue(c.key.key), c.expected);
+    }
+    // Key families too, and a missing key still reads as its missing value, unwritten.
+    sw::ScopedStore store(std::make_unique<sw::MemoryStore>());
+    SaveKeys::unLockOfGG.write(3, -4);
+    EXPECT_EQ(SaveKeys::unLockOfGG.read(3), 0);
+    EXPECT_EQ(sw::Store::readInt("unLockOfGG3", 9), 0);
+    EXPECT_EQ(SaveKeys::unlocklevelno.read(), 0);
+    EXPECT_FALSE(sw::Store::hasKey(SaveKeys::unlocklevelno.key));
+}
+
+TEST(SaveKeys, CountersSaturateAtTheEndsOfTheirDomain) {
+    sw::ScopedStore store(std::make_unique<sw::MemoryStore>());
+    const int kMax = std::numeric_limits<int>::max();
+    SaveKeys::rateuscount.write(kMax);
+    EXPECT_EQ(SaveKeys::rateuscount.add(1), kMax);
+    SaveKeys::coin1.write(kMax - 100);
+    EXPECT_EQ(SaveKeys::coin1.add(500), kMax);
+    EXPECT_EQ(SaveKeys::coin1.read(), kMax);
+    SaveKeys::coin1.write(300);
+    EXPECT_EQ(SaveKeys::coin1.add(-500), 0);
+    EXPECT_EQ(SaveKeys::coin1.add(250), 250);
+    SaveKeys::addMoneyByGG.write("2026/12/23", kMax);
+    EXPECT_EQ(SaveKeys::addMoneyByGG.add("2026/12/23", 1), kMax);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
@@ -192,6 +194,8 @@ TEST_F(Gameplay, CompletionAdvancesProgressOnceAndCountsTowardsRateUs) {
         {2, 5, 1, 3, 5, 0, 1},      // a replay keeps the unlock; second completion prompts
         {10, 10, 0, 11, 11, 1, 0},  // after the last level "levelno" is 11
         {4, 6, -1, 5, 6, -1, 0},    // the player already agreed to rate
+        // A count at the top of its range stays there instead of overflowing.
+        {1, 1, std::numeric_limits<int>::max(), 2, 2, std::numeric_limits<int>::max(), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);

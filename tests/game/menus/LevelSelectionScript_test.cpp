@@ -33,16 +33,18 @@ TEST_F(Levels, LocksCoverEveryLevelBeyondTheHighestUnlocked) {
     struct Case {
         int unlocked;  // -1: missing
         std::vector<int> locks;
-    } cases[] = {{-1, range(2, 10)}, {1, range(2, 10)}, {3, range(4, 10)}, {9, {10}},
-                 {10, {}},           {11, {}},          {0, range(1, 10)}};
+        int reads = 0;  // the value after the start (a damaged one is rewritten as 1)
+    } cases[] = {{-1, range(2, 10), 1}, {1, range(2, 10), 1},  {3, range(4, 10), 3},
+                 {9, {10}, 9},          {10, {}, 10},          {11, {}, 11},
+                 {0, range(2, 10), 1},  {-5, range(2, 10), 1}, {99, range(2, 10), 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unlocked);
-        if (c.unlocked >= 0)
+        if (c.unlocked != -1)
             sw::Store::writeInt("unlocklevelno", c.unlocked);
         else
             wipeStore();
         start(2, 1);
-        EXPECT_EQ(sw::Store::readInt("unlocklevelno", -1), c.unlocked < 0 ? 1 : c.unlocked);
+        EXPECT_EQ(sw::Store::readInt("unlocklevelno", -1), c.reads);
         EXPECT_EQ(locked(), c.locks);
     }
 }

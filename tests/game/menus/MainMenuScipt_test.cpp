@@ -74,8 +74,10 @@ TEST_F(MainMenu, SettingsTogglesSaveAndShowTheirIndicators) {
     EXPECT_EQ(sw::Store::readInt("sound", -1), 7);
     menu().SoundBtn();
     EXPECT_EQ(sw::Store::readInt("sound", -1), 0);
+    // A gearbox setting outside its two values reads as the first-run automatic one (and is
+    // rewritten), so the toggle goes on to manual.
     menu().TransmissionNext();
-    EXPECT_EQ(sw::Store::readInt("traction", -1), 1);
+    EXPECT_EQ(sw::Store::readInt("traction", -1), 2);
 }
 
 TEST_F(MainMenu, TheBackKeyClosesOverlaysFirstAndThenStartsTheExitFlow) {
