@@ -22,6 +22,7 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/SaveKeys.h"
 #include "game/scenes/GameScenes.h"
@@ -43,10 +44,37 @@ struct GameplayLevel {
         engine.scenes().loadSceneNow(game::GameplayScene::kBuildIndex);
     }
     Scene& scene() { return *engine.scenes().activeScene(); }
+
+    void frame() {
+        Input::beginFrame(1.0f / 60.0f);
+        engine.frame(1.0f / 60.0f);
+    }
+    // A tap on a UI element, as a finger gives it: down for a frame, then up.
+    void tap(const char* path) {
+        GameObject* g = GameObject::find(path);
+        auto* rt = g ? g->getComponent<RectTransform>() : nullptr;
+        if (!rt) {
+            Log::error("bench: no UI element at ", path);
+            return;
+        }
+        Vector3 c[4];
+        rt->getWorldCorners(c);
+        int finger = Input::pointerDown({(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f});
+        frame();
+        Input::pointerUp(finger);
+        frame();
+    }
+    // Past the objective and the steering choice: the level running, as a player sees it.
+    void startPlaying() {
+        frame();
+        tap("Canvas/ObjectiveDialoge/OK");
+        tap("Canvas/HowToPlayDialoge/Buttons");
+    }
 };
 
-// Frame time of the gameplay scene (level 1, the truck at the gate in the chase view) at a
-// quality level, game logic and UI included, one frame in flight.
+// Frame time of the gameplay scene (level 1 under way, the truck at the gate in the chase view,
+// the HUD and the corner map up) at a quality level, game logic and UI included, one frame in
+// flight.
 void BM_GameplayFrame(benchmark::State& state) {
     const auto level = static_cast<QualityLevel>(state.range(0));
     WindowOptions opts;
@@ -67,6 +95,7 @@ void BM_GameplayFrame(benchmark::State& state) {
         return;
     }
     GameplayLevel game(1);
+    game.startPlaying();
     UiDrawList ui;
     auto frame = [&] {
         Input::beginFrame(1.0f / 60.0f);
@@ -104,6 +133,7 @@ void BM_HeadlessLevelMinute(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto game = std::make_unique<GameplayLevel>(7);
+        game->startPlaying();
         state.ResumeTiming();
         for (int frame = 0; frame < 3600; ++frame) {
             const int phase = (frame / 300) % 4;

@@ -1,6 +1,7 @@
 // The dump truck's drive step: its controller alone (gearbox, engine, effects, input, torque
 // split, slip, brakes, wheel visuals) and the whole fixed step with the physics (6 wheels x 20
-// solver sub-steps). The truck circles at full throttle and full lock on a flat ground.
+// solver sub-steps). The truck circles at full throttle and full lock on a flat ground. Beside
+// them, a bare Bullet step of the same chassis.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/WheelCollider.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/Store.h"
 #include "game/scenes/DumpTruckBuilder.h"
@@ -60,5 +63,23 @@ void BM_TruckFixedStep(benchmark::State& state) {
     state.counters["gear"] = t.car->transmission.gear;
 }
 BENCHMARK(BM_TruckFixedStep);
+
+// The baseline beside it: the same truck body (its box colliders on the same ground) stepped by
+// Bullet alone, wheels and controller switched off, kept awake and sliding.
+void BM_TruckBareBulletStep(benchmark::State& state) {
+    TruckScene t;
+    sw::GameObject& truck = t.car->gameObject();
+    t.car->setEnabled(false);
+    for (sw::WheelCollider* w : truck.getComponentsInChildren<sw::WheelCollider>())
+        w->setEnabled(false);
+    auto* body = truck.getComponent<sw::RigidBody>();
+    body->setSleepThreshold(0.0f);
+    t.engine.runFrames(50, 0.02f);  // down onto its boxes
+    for (auto _ : state) {
+        body->setVelocity({0.0f, 0.0f, 1.0f});
+        t.engine.runFrames(1, 0.02f);
+    }
+}
+BENCHMARK(BM_TruckBareBulletStep);
 
 }  // namespace
