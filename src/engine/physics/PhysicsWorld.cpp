@@ -819,7 +819,9 @@ void deliver(const Event& e) {
     GameObject& own = self->gameObject();
     for (auto& c : own.components())
         receivers.emplace_back(c.get());
-    RigidBody* body = self->attachedRigidbody();
+    // The world has just stepped, so its record of the collider's body is current: asking the
+    // collider would bring every transform in sync again, once per delivered event.
+    RigidBody* body = self->internal().world ? self->internal().body : self->attachedRigidbody();
     if (body && &body->gameObject() != &own)
         for (auto& c : body->gameObject().components())
             receivers.emplace_back(c.get());
