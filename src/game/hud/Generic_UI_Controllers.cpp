@@ -24,10 +24,6 @@ void setShown(const sw::Ref<sw::GameObject>& object, bool shown) {
         o->setActive(shown);
 }
 
-bool videosOffered() {
-    return AdsManager::ggType >= 1 && AdsManager::ggType <= 3;
-}
-
 void click() {
     EventManager::ClickSoundEvent.raise();
 }
@@ -66,8 +62,8 @@ void Generic_UI_Controllers::start() {
     } else {
         sw::Log::warning("Generic_UI_Controllers: no AdsManager; the money read-out stays still");
     }
-    setShown(addCoinsUnLimitedObj, videosOffered());
-    setShown(addTime, videosOffered());
+    setShown(addCoinsUnLimitedObj, AdsManager::videosOffered());
+    setShown(addTime, AdsManager::videosOffered());
 }
 
 void Generic_UI_Controllers::update() {
@@ -79,7 +75,7 @@ void Generic_UI_Controllers::update() {
         sw::Time::timeScale() != 0.0f)
         GamePause(true);
     // Extra time is offered while the level runs, in the advert modes with videos.
-    setShown(addTime, videosOffered() && !levelEnded_);
+    setShown(addTime, AdsManager::videosOffered() && !levelEnded_);
 }
 
 void Generic_UI_Controllers::levelOver() {

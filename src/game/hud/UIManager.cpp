@@ -23,11 +23,6 @@ void setShown(const sw::Ref<sw::GameObject>& object, bool shown) {
         o->setActive(shown);
 }
 
-// Advert modes in which the host offers rewarded videos.
-bool videosOffered() {
-    return AdsManager::ggType >= 1 && AdsManager::ggType <= 3;
-}
-
 // The brake button's screen rectangle, set in this order: pivot, anchored position, upper
 // anchor, lower anchor.
 void placeBrake(sw::RectTransform& rt, sw::Vector2 corner, sw::Vector2 position) {
@@ -265,7 +260,7 @@ void UIManager::GameComplete() {
     setShown(GameCompleteDialoge, true);
     if (level >= SaveKeys::kCareerLevels)
         setShown(NextLevelButton, false);
-    setShown(doubleMoney, videosOffered());
+    setShown(doubleMoney, AdsManager::videosOffered());
 
     // Only career levels have a flag and a reward; free mode (and any other number) shows the
     // dialog without one.

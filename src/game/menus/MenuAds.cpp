@@ -22,7 +22,7 @@ int MenuAds::mode() {
 }
 
 bool MenuAds::available() {
-    return AdsManager::ggType >= 1 && AdsManager::ggType <= 3;
+    return AdsManager::videosOffered();
 }
 
 int MenuAds::moreType() {

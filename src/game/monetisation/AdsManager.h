@@ -51,8 +51,10 @@ public:
     // Class-wide state.
     static inline sw::Ref<AdsManager> _instance;  // the persistent instance
     static std::string Money;                     // key of the saved money: "coin1"
-    static std::string addMoneyByGG;     // key of today's free-coins counter: prefix + date text
-    static inline int ggType = 0;        // advert mode, set only by the host (setGGType)
+    static std::string addMoneyByGG;  // key of today's free-coins counter: prefix + date text
+    static inline int ggType = 0;     // advert mode, set only by the host (setGGType)
+    // Advert modes in which the host offers rewarded videos (1 to 3).
+    static bool videosOffered() { return ggType >= 1 && ggType <= 3; }
     static inline int moreType = 1;      // more-games switch, set only by the host (setMoreType)
     static inline bool isGGShow = true;  // true: an interstitial may be shown now
     // Placement counters (AdEvent).
