@@ -116,6 +116,14 @@ void TerrainRenderer::rebuildLayout() {
     splatAllDirty_ = true;
 }
 
+float TerrainRenderer::heightAt(int col, int row) const {
+    const TerrainData& d = *data_;
+    const int res = d.heightmapResolution();
+    col = std::clamp(col, 0, res - 1);
+    row = std::clamp(row, 0, res - 1);
+    return d.heights()[static_cast<size_t>(row) * res + col] * d.size().y;
+}
+
 void TerrainRenderer::buildChunk(TerrainChunk& ch) {
     ch.dirty = false;
     ch.rebuild = false;
@@ -127,12 +135,7 @@ void TerrainRenderer::buildChunk(TerrainChunk& ch) {
     const int res = d.heightmapResolution();
     const Vector3 size = d.size();
     const float dx = size.x / (res - 1), dz = size.z / (res - 1);
-    auto h = d.heights();
-    auto at = [&](int col, int row) {
-        col = std::clamp(col, 0, res - 1);
-        row = std::clamp(row, 0, res - 1);
-        return h[static_cast<size_t>(row) * res + col] * size.y;
-    };
+    auto at = [&](int col, int row) { return heightAt(col, row); };
     Mesh& m = *ch.mesh;
     auto& pos = m.positions();
     auto& nrm = m.normals();
@@ -236,12 +239,7 @@ void TerrainRenderer::refreshChunk(TerrainChunk& ch) {
     const int res = d.heightmapResolution();
     const Vector3 size = d.size();
     const float dx = size.x / (res - 1), dz = size.z / (res - 1);
-    auto h = d.heights();
-    auto at = [&](int col, int row) {
-        col = std::clamp(col, 0, res - 1);
-        row = std::clamp(row, 0, res - 1);
-        return h[static_cast<size_t>(row) * res + col] * size.y;
-    };
+    auto at = [&](int col, int row) { return heightAt(col, row); };
     const int w = ch.columns + 1;
     const int c0 = std::max(0, ch.dirtyC0), r0 = std::max(0, ch.dirtyR0);
     const int c1 = std::min(ch.columns, ch.dirtyC1), r1 = std::min(ch.rows, ch.dirtyR1);

@@ -95,6 +95,8 @@ private:
     void unsubscribe();
     void onChange(const TerrainChange& change);
     void rebuildLayout();
+    // Height in metres of a sample, clamped to the map (chunk edges read past it).
+    float heightAt(int col, int row) const;
     void buildChunk(TerrainChunk& chunk);
     void refreshChunk(TerrainChunk& chunk);
     void updateSplat(int column, int row, int columns, int rows);
