@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "engine/input/Input.h"
 #include "game/core/EventManager.h"
 #include "game/vehicle/CarController.h"
 
@@ -14,7 +13,6 @@ void GameController::onEnable() {
 
 void GameController::onDisable() {
     EventManager::SwitchVehicleControlsEvent.remove(*this, &GameController::SetVehicleControls);
-    sw::Input::clearVirtualAxes(this);
 }
 
 void GameController::SetVehicleControls(sw::GameObject* vehicle) {
@@ -72,12 +70,7 @@ void GameController::steer(float x) {
     if (!c)
         return;
     c->inputs.xAxis = x;
-#ifndef __ANDROID__
-    // On a desktop the vehicle's input step takes its steering from the "Horizontal" axis
-    // (keys, gamepad, on-screen joysticks) over xAxis; the buttons publish on that axis too,
-    // or the mouse, the desktop's finger, could not steer with them.
-    sw::Input::setVirtualAxis(this, "Horizontal", x);
-#endif
+    c->inputs.buttonSteer = x;
 }
 
 void GameController::Restart() {

@@ -16,8 +16,10 @@ void Inputs::Main(CarController& c) {
         return;
     }
 #ifndef __ANDROID__
-    // On a desktop the keyboard's (or a gamepad's) horizontal axis steers.
-    xAxis = sw::Input::getAxis("Horizontal");
+    // On a desktop the keyboard's (or a gamepad's) horizontal axis steers, the buttons while
+    // it is at rest.
+    const float axis = sw::Input::getAxis("Horizontal");
+    xAxis = axis != 0.0f ? axis : buttonSteer;
 #endif
     // Steering source: the on-screen wheel, the phone's sideways tilt in g (about 90 degrees is
     // full lock), or the buttons' (or keyboard's) value.

@@ -11,6 +11,11 @@ struct Inputs {
     float yAxis = 0.0f;       // throttle -1 .. 1, positive forwards
     float direction = 0.0f;   // sign of yAxis: -1, 0 or +1
     bool BreakPress = false;  // the brake button is held
+    // The steering buttons' value. On a desktop the keyboard's or gamepad's axis steers and
+    // this steers while that axis is at rest, so the mouse can steer with the buttons without
+    // the buttons publishing on the on-screen joysticks' "Horizontal" axis, which the
+    // excavator's bucket reads.
+    float buttonSteer = 0.0f;
     // Work mode: the tool controls are in use and the vehicle stands frozen. No steering or
     // throttle reaches the wheels (the excavator's bucket joystick publishes on the desktop's
     // steering axis "Horizontal") and the brakes hold.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DrivingScene.h"
+#include "engine/input/Input.h"
 #include "game/vehicle/GameController.h"
 
 using namespace game;
@@ -147,6 +148,22 @@ TEST_F(Handlers, InWheelModeTheWheelAngleIsTheSteeringInput) {
         frame();
         EXPECT_FLOAT_EQ(truck->inputs.xAxis, c.xAxis) << c.wheelAngle;
     }
+}
+
+// The buttons steer through the vehicle's input step, on a desktop too, and leave the
+// on-screen joysticks' "Horizontal" axis alone: the excavator's bucket reads that axis, and a
+// turn of the driving buttons must not tip it.
+TEST_F(Handlers, TheSteeringButtonsSteerWithoutMovingTheJoysticksAxis) {
+    activate(*truck);
+    gc->LeftTurn();
+    for (int step = 0; step < 3; ++step) {
+        frame();
+        ASSERT_EQ(truck->inputs.xAxis, -1.0f);
+        ASSERT_EQ(sw::Input::getVirtualAxis("Horizontal"), 0.0f);
+    }
+    gc->Turnreleased();
+    frame();
+    EXPECT_EQ(truck->inputs.xAxis, 0.0f);
 }
 
 TEST_F(Handlers, RestartLoadsTheSceneAgain) {
