@@ -117,6 +117,29 @@ TEST(MenuTour, ThreeVideosUnlockFreeModeWhichThenLoadsBehindTheBar) {
     EXPECT_NE(playing["vehicle"], nullptr);
 }
 
+TEST(MenuTour, ThreeVideosOnALevelsLockOpenItAndItLoads) {
+    e2e::RunResult r =
+        e2e::play(e2e::scratch("menus-unlock-level"), headlessScript("menus-unlock-level.jsonl"));
+    ASSERT_EQ(r.code, 0);
+    ASSERT_EQ(r.dumps.size(), 6u);
+    const json& pop = r.dumps[0];
+    EXPECT_TRUE(has(pop["ui"], "Canvas/LevelSelectionScript/UnlockPop"));
+    EXPECT_EQ(pop["store"]["unlocklevelno"], 1);
+    // A video closed early counts nothing and says so.
+    const json& early = r.dumps[1];
+    EXPECT_EQ(early["store"].value("unLockOfGG1", 0), 0);
+    EXPECT_TRUE(has(early["toasts"], "未成功完整看完视频广告无法解锁!"));
+    EXPECT_EQ(r.dumps[2]["store"]["unLockOfGG1"], 1);
+    const json& opened = r.dumps[3];
+    EXPECT_EQ(opened["store"]["unlocklevelno"], 2);
+    EXPECT_FALSE(has(opened["ui"], "Canvas/LevelSelectionScript/Locks/Lock2"));
+    EXPECT_TRUE(has(opened["ui"], "Canvas/LevelSelectionScript/Locks/Lock3"));
+    const json& level = r.dumps[4];
+    EXPECT_EQ(level["scene"]["index"], 3);
+    EXPECT_EQ(level["store"]["levelno"], 2);
+    EXPECT_EQ(level["vehicle"]["name"], "Excavator");
+}
+
 TEST(MenuTour, ExitQuitsThroughTheHostsConfirmationTheWayClosingTheWindowDoes) {
     const fs::path dir = e2e::scratch("menus-exit");
     e2e::RunResult r =
