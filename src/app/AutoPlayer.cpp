@@ -6,14 +6,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/PhysicsLayers.h"
 #include "game/core/SaveKeys.h"
 #include "game/levels/LevelManager.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/LevelRoutes.h"
 #include "game/scenes/LevelSelectionScene.h"
+#include "game/scenes/MachineTuning.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/ModeSelectionScene.h"
+#include "game/tools/DumperToolWorking.h"
+#include "game/tools/ExcavatorToolsWorking.h"
 #include "game/vehicle/VehicleManager.h"
 #include "game/vehicle/VehicleState.h"
 
@@ -101,6 +106,11 @@ void AutoPlayer::releaseAll() {
     for (auto& [path, handle] : held_)
         sw::Input::pointerUp(handle);
     held_.clear();
+    for (int& knob : knobFinger_) {
+        if (knob >= 0)
+            sw::Input::pointerUp(knob);
+        knob = -1;
+    }
 }
 
 bool AutoPlayer::click(const std::string& path) {
@@ -161,6 +171,7 @@ void AutoPlayer::startLevel() {
     level_ = game::SaveKeys::levelno.read();
     ended_ = false;
     follower_.reset();
+    stoneLoader_.reset();
     workStart_ = -1.0;
     idleSince_ = sw::Time::unscaledTime();
 }
@@ -226,9 +237,12 @@ void AutoPlayer::gameplay() {
     }
 
     // Levels 3 and 7 put the truck on the excavator's left with its bed in the arm's reach,
-    // the sand (or the stones) straight ahead: the same bucket cycle works both.
-    if (level_ == 3 || level_ == 7)
+    // the sand (or the stones) ahead: level 3 digs and tips buckets of sand, level 7 picks
+    // the stones up one by one.
+    if (level_ == 3)
         digAndLoad();
+    else if (level_ == 7)
+        loadStones();
     else if (isShown("Canvas/VehicleToolControls/DumperTool/Raise"))
         tipBed();
     else
@@ -298,6 +312,79 @@ void AutoPlayer::digAndLoad() {
                 on = true;
         hold(kArm + h.control, on);
     }
+}
+
+void AutoPlayer::pushStick(const std::string& joystick, StickPush push, int& knob) {
+    // Fully onto one arrow: a finger on that arrow. Anything else: a finger on the knob,
+    // moved that far towards the arrows.
+    const char* arrow = nullptr;
+    if (push.y == 0 && (push.x == 1 || push.x == -1))
+        arrow = push.x > 0 ? "Right" : "Left";
+    else if (push.x == 0 && (push.y == 1 || push.y == -1))
+        arrow = push.y > 0 ? "Up" : "Down";
+    const bool onKnob = !arrow && !(push == StickPush{});
+    if (!onKnob && knob >= 0) {
+        sw::Input::pointerUp(knob);
+        knob = -1;
+    }
+    // One finger a joystick: the arrow let go of before another is pressed.
+    for (bool down : {false, true})
+        for (const char* a : {"Up", "Down", "Left", "Right"})
+            if ((arrow && std::string(arrow) == a) == down)
+                hold(joystick + "/" + a, down);
+    sw::Vector2 centre, right, up;
+    if (onKnob && centreOf(joystick, centre) && centreOf(joystick + "/Right", right) &&
+        centreOf(joystick + "/Up", up)) {
+        sw::Vector2 at = centre + (right - centre) * push.x + (up - centre) * push.y;
+        if (knob < 0)
+            knob = sw::Input::pointerDown(centre);
+        else
+            sw::Input::pointerMove(knob, at);
+    }
+}
+
+void AutoPlayer::loadStones() {
+    if (!isShown(kArm + "LeftJoystick/Down")) {
+        if (sw::Time::time() > 1.5)
+            click("Canvas/SwitchButton");
+        return;
+    }
+    sw::GameObject* v = activeVehicle();
+    auto* arm = v ? v->getComponent<game::ExcavatorToolsWorking>() : nullptr;
+    sw::Scene* scene = sw::Engine::instance().scenes().activeScene();
+    auto* truck = scene ? scene->findObjectOfType<game::DumperToolWorking>(true) : nullptr;
+    if (!arm || !arm->bigArm.get() || !arm->smallArm.get() || !arm->scoopTool.get() ||
+        !arm->baseRotate.get() || !truck || !truck->dumperBack.get())
+        return;
+    // What a player sees: the arm's joints, the stones still lying about, the truck's bed, all
+    // in the machine's frame.
+    const sw::Transform& machine = v->transform();
+    auto local = [&](sw::Vector3 world) {
+        sw::Vector3 p = machine.inverseTransformPoint(world);
+        return MachinePoint{p.x, p.y, p.z};
+    };
+    ArmView view;
+    using game::ExcavatorToolsWorking;
+    view.pose.boom = ExcavatorToolsWorking::jointAngle(*arm->bigArm.get());
+    view.pose.stick = ExcavatorToolsWorking::jointAngle(*arm->smallArm.get());
+    view.pose.bucket = ExcavatorToolsWorking::jointAngle(*arm->scoopTool.get());
+    const sw::Transform& base = arm->baseRotate.get()->transform();
+    const sw::Transform& upper = base.childCount() > 0 ? *base.getChild(0) : base;
+    sw::Vector3 f = machine.inverseTransformDirection(upper.forward());
+    view.pose.slew = std::atan2(f.x, f.z) * 57.29578f;
+    for (const sw::RigidBody* b : scene->findObjectsOfType<sw::RigidBody>())
+        if (b->gameObject().layer() == game::kStoneLayer && b->gameObject().compareTag("stone"))
+            view.stones.push_back(local(b->transform().position()));
+    view.bed = local(truck->dumperBack.get()->transform().transformPoint(
+        {0, 0, -game::DumpTruckTuning::bedLength / 2}));
+    view.time = sw::Time::time();
+    view.step = arm->bigArmSpeed * std::max(sw::Time::deltaTime(), 1e-3f);
+
+    if (!stoneLoader_)
+        stoneLoader_ = std::make_unique<StoneLoader>();
+    ArmSticks sticks = stoneLoader_->update(view);
+    pushStick(kArm + "LeftJoystick", sticks.left, knobFinger_[0]);
+    pushStick(kArm + "RightJoystick", sticks.right, knobFinger_[1]);
 }
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/RouteFollower.h"
+#include "app/StoneLoader.h"
 #include "engine/core/Engine.h"
 
 namespace app {
@@ -54,11 +55,15 @@ private:
     void drive();
     void tipBed();
     void digAndLoad();
+    void loadStones();
+    // Pushes a tool joystick (path) as far as `push` with a finger on an arrow or its knob.
+    void pushStick(const std::string& joystick, StickPush push, int& knob);
 
     bool singleLevel_;
     std::FILE* out_;
     std::vector<LevelResult> results_;
     std::map<std::string, int> held_;          // path -> pointer handle
+    int knobFinger_[2] = {-1, -1};             // fingers on the tool joysticks' knobs
     std::vector<int> upNextFrame_;             // clicks' pointer-ups
     std::map<std::string, double> lastClick_;  // path -> unscaled time of its last click
 
@@ -67,8 +72,9 @@ private:
     bool ended_ = false;
     double endedAt_ = 0.0;
     std::unique_ptr<RouteFollower> follower_;
-    double workStart_ = -1.0;  // game time the arm's sequence (level 3) began
-    double idleSince_ = 0.0;   // unscaled time of the last progress (watchdog)
+    std::unique_ptr<StoneLoader> stoneLoader_;  // level 7's arm
+    double workStart_ = -1.0;                   // game time the arm's sequence (level 3) began
+    double idleSince_ = 0.0;                    // unscaled time of the last progress (watchdog)
 };
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/RigidBody.h"
 #include "game/core/PhysicsLayers.h"
+#include "game/scenes/ExcavatorBuilder.h"
 #include "game/tools/DumperToolWorking.h"
 
 namespace app {
@@ -23,7 +24,7 @@ bool insideBed(const sw::Transform& bed, sw::Vector3 world) {
 // stone catcher's frame, which is the bucket's).
 bool insideBucket(const sw::Transform& catcher, sw::Vector3 world) {
     sw::Vector3 p = catcher.inverseTransformPoint(world);
-    return (p - sw::Vector3{-0.66f, 0.35f, 0.0f}).magnitude() < 0.7f;
+    return (p - game::ExcavatorBuilder::bucketInside()).magnitude() < 0.7f;
 }
 
 }  // namespace

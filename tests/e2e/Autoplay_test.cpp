@@ -54,12 +54,6 @@ int reward(int level) {
     return 100 + 20 * (level - 1);
 }
 
-// Level 7 asks for five stones in the truck's bed; the bot's arm does not pick stones up,
-// so its result there (whatever the level counts of its buckets) is printed but not held to.
-bool heldToItsMargin(int level) {
-    return level != 7;
-}
-
 void expectComfortable(const Line& l) {
     SCOPED_TRACE("level " + std::to_string(l.level));
     EXPECT_TRUE(l.completed);
@@ -81,8 +75,7 @@ TEST(Autoplay, TheCareerFromTheMainMenuCompletesEveryLevelItPlaysWithAQuarterOfI
         if (l.completed)
             paid += reward(l.level);
         EXPECT_EQ(l.money, paid) << "level " << l.level;
-        if (heldToItsMargin(l.level))
-            expectComfortable(l);
+        expectComfortable(l);
     }
     // The career goes on until a level is lost or the last is done, and reaches the levels
     // past the loading levels.
@@ -92,8 +85,9 @@ TEST(Autoplay, TheCareerFromTheMainMenuCompletesEveryLevelItPlaysWithAQuarterOfI
     EXPECT_EQ(p.code == 0, all) << p.code;
 }
 
-TEST(Autoplay, LevelsEightNineAndTenOnTheirOwnAreCompletedWithAQuarterOfTheirTimeLeft) {
-    for (int level : {8, 9, 10}) {
+TEST(Autoplay, LevelsSevenToTenOnTheirOwnAreCompletedWithAQuarterOfTheirTimeLeft) {
+    // Level 7 by its five stones scooped and dropped into the truck's bed.
+    for (int level : {7, 8, 9, 10}) {
         Played p =
             autoplay("autoplay-level" + std::to_string(level), {"--level", std::to_string(level)});
         ASSERT_EQ(p.lines.size(), 1u) << p.out;
@@ -105,10 +99,14 @@ TEST(Autoplay, LevelsEightNineAndTenOnTheirOwnAreCompletedWithAQuarterOfTheirTim
 }
 
 TEST(Autoplay, TheSameSeedAndFrameTimePrintTheSameLines) {
-    std::vector<std::string> args = {"--level", "4", "--seed", "7", "--frame-dt", "0.02"};
-    Played a = autoplay("autoplay-same-a", args);
-    Played b = autoplay("autoplay-same-b", args);
-    ASSERT_EQ(a.lines.size(), 1u) << a.out;
-    EXPECT_TRUE(a.lines[0].completed);
-    EXPECT_EQ(a.out, b.out);
+    // A driving level, and level 7 whose stones the bot scoops and drops.
+    for (const char* level : {"4", "7"}) {
+        SCOPED_TRACE(level);
+        std::vector<std::string> args = {"--level", level, "--seed", "7", "--frame-dt", "0.02"};
+        Played a = autoplay("autoplay-same-a", args);
+        Played b = autoplay("autoplay-same-b", args);
+        ASSERT_EQ(a.lines.size(), 1u) << a.out;
+        EXPECT_TRUE(a.lines[0].completed);
+        EXPECT_EQ(a.out, b.out);
+    }
 }

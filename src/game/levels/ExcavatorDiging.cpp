@@ -93,11 +93,16 @@ void ExcavatorDiging::onTriggerStay(sw::Collider& other) {
     if (!other.gameObject().compareTag("dumpertrigger") || !shown(sand) ||
         ExcavatorToolsWorking::isShovelUp || fillingSand)
         return;
-    // A full bucket tipped over the truck's bed: one task, until this load has poured.
+    // A full bucket tipped over the truck's bed: one task, until this load has poured. Only a
+    // level that asks for buckets of sand counts it: elsewhere (level 7 asks for stones, free
+    // mode for nothing) the sand lands in the bed as a load and completes nothing.
     fillingSand = true;
-    LevelManager::excavatorTasks += 1;
+    const bool counts = LevelManager::excavatorTotalTasks > 0;
+    if (counts)
+        LevelManager::excavatorTasks += 1;
     EventManager::fillUpDumperSandEvent.raise();
-    if (LevelManager::dumperTasks + LevelManager::excavatorTasks >= LevelManager::totalTasks)
+    if (counts &&
+        LevelManager::dumperTasks + LevelManager::excavatorTasks >= LevelManager::totalTasks)
         invoke("LevelComplete", kCompleteSeconds);
 }
 

@@ -164,12 +164,17 @@ BedParts buildBed(sw::Scene& s, sw::GameObject& root) {
     stones.setActive(false);
     parts.stones = &stones;
 
-    // Walls above the rim that keep dropped material in the bed.
+    // Walls above the rim that keep dropped material in the bed: 0.6 m, so a stone dropped
+    // from the excavator's bucket does not bounce out, while the bucket carrying it passes
+    // over them (3.05 m above the ground).
+    const float upperH = 0.6f;
     sw::GameObject& upper = MachineParts::node(s, bed, "UperCollider", {0, H, -L / 2});
-    MachineParts::collider(s, upper, "UpperL", {0.1f, 1.2f, L}, {W / 2 + 0.05f, 0.6f, 0});
-    MachineParts::collider(s, upper, "UpperR", {0.1f, 1.2f, L}, {-W / 2 - 0.05f, 0.6f, 0});
-    MachineParts::collider(s, upper, "UpperFront", {W, 1.2f, 0.1f}, {0, 0.6f, -L / 2 - 0.05f});
-    MachineParts::collider(s, upper, "UpperTail", {W, 1.2f, 0.1f}, {0, 0.6f, L / 2 + 0.05f});
+    MachineParts::collider(s, upper, "UpperL", {0.1f, upperH, L}, {W / 2 + 0.05f, upperH / 2, 0});
+    MachineParts::collider(s, upper, "UpperR", {0.1f, upperH, L}, {-W / 2 - 0.05f, upperH / 2, 0});
+    MachineParts::collider(s, upper, "UpperFront", {W, upperH, 0.1f},
+                           {0, upperH / 2, -L / 2 - 0.05f});
+    MachineParts::collider(s, upper, "UpperTail", {W, upperH, 0.1f},
+                           {0, upperH / 2, L / 2 + 0.05f});
     // Skirts round the bed's footprint from under its floor down to 0.3 m above the ground,
     // in the levels where the truck waits for the excavator: a stone pushed against the
     // truck's side meets the truck instead of sliding under its narrow chassis.
@@ -181,9 +186,13 @@ BedParts buildBed(sw::Scene& s, sw::GameObject& root) {
     upper.setActive(false);
     parts.upper = &upper;
 
-    sw::GameObject& trigger = MachineParts::node(s, bed, "dumpertrigger", {0, H / 2, -L / 2});
+    // The bed's volume, up to the top of the walls above the rim: a stone that comes to rest
+    // on the others is still in it.
+    sw::GameObject& trigger =
+        MachineParts::node(s, bed, "dumpertrigger", {0, (H + upperH) / 2, -L / 2});
     trigger.setTag("dumpertrigger");
-    trigger.addComponent<sw::BoxCollider>(Vector3{W - 0.2f, H, L - 0.2f}).setIsTrigger(true);
+    trigger.addComponent<sw::BoxCollider>(Vector3{W - 0.2f, H + upperH, L - 0.2f})
+        .setIsTrigger(true);
 
     // Sand pouring off the tail: a broad curtain leaving the floor's rear edge backwards and
     // falling; the emitter looks along the bed's local +z (the truck's rear), pitched down.

@@ -41,15 +41,14 @@ using sw::Vector3;
 using C = MachineColours;
 using T = ExcavatorTuning;
 
-// Directions of the arm's parts in their joint's frame at joint angle 0 (degrees from the
-// joint frame's x, counter-clockwise seen from the machine's left): the boom points forward
-// and down, the stick folds back under the boom. The bucket's teeth lie at kTeethDir from its
-// pivot, so at angle 0 the bucket is curled in under the stick (opening up) and at 125 it is
-// opened out (opening down): angles 0..80 hold a load.
-constexpr float kBoomRest = -20.0f;
+// The arm's rest directions (MachineTuning.h): the boom's chord and the stick at joint angle 0,
+// the bucket's teeth from its pivot. At bucket angle 0 the bucket is curled in (opening up,
+// with the boom raised and the stick out), at 125 it is opened out (opening down): angles
+// 0..80 hold a load.
+constexpr float kBoomRest = T::boomRest;
 constexpr float kBoomKnee = 16.0f;  // the boom's bend above its chord
-constexpr float kStickRest = -160.0f;
-constexpr float kTeethDir = 110.0f;
+constexpr float kStickRest = T::stickRest;
+constexpr float kTeethDir = T::teethDir;
 
 Vector3 along(float degrees, float length) {
     float r = degrees * sw::Mathf::Deg2Rad;
@@ -298,8 +297,7 @@ UpperParts buildUpper(sw::Scene& s, sw::GameObject& root, bool physical) {
         MachineParts::collider(s, upper, "HouseCollider", {2.8f, 1.0f, 3.6f}, {0, 0.7f, -0.7f});
 
     // Arm. The mount's yaw of -90 puts its x forward and its z (the hinge axis) to the left.
-    sw::GameObject& mount =
-        MachineParts::node(s, upper, "BoomMount", {0.35f, 0.6f, 1.2f}, {0, -90, 0});
+    sw::GameObject& mount = MachineParts::node(s, upper, "BoomMount", T::boomMount, {0, -90, 0});
     MachineParts::box(s, mount, "BoomFoot", {0.6f, 0.5f, 0.7f}, {-0.1f, -0.1f, 0}, C::trim, false);
     sw::GameObject& boomRamFoot = pin(s, mount, "BoomRamFoot", {0.45f, -0.35f, 0});
 
@@ -359,6 +357,10 @@ void buildMarkers(sw::Scene& s, sw::GameObject& root) {
 }
 
 }  // namespace
+
+sw::Vector3 ExcavatorBuilder::bucketInside() {
+    return turned(kTeethDir, 0.55f, 0.5f);
+}
 
 sw::GameObject& ExcavatorBuilder::build(sw::Scene& s, sw::GameObject* parent) {
     sw::GameObject& root = s.createObject("Excavator", parent);

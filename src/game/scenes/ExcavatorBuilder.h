@@ -28,6 +28,7 @@
 // ground gives way where this machine digs.
 
 #include "engine/core/Scene.h"
+#include "engine/core/Vector.h"
 
 namespace game {
 
@@ -38,6 +39,9 @@ public:
     // (ExcavatorScript) with its arm and door animated (Animator, ResetSpeed): site dressing
     // that a player meets.
     static sw::GameObject& buildSiteExcavator(sw::Scene& scene, sw::GameObject* parent);
+    // The middle of the bucket's inside, in the bucket joint's frame (scoopTool's, which is
+    // also its stone catcher's): where a carried stone rides.
+    static sw::Vector3 bucketInside();
 };
 
 }  // namespace game

@@ -23,13 +23,19 @@ const std::vector<LevelLayout>& levelLayouts() {
         l[4] = {5, {128, 58, 0}, false, {}, {{{178, 124, 90}, truckW, truckL}}, {}, {}};
         // 6: from the stone yard past the material stacks to the south-west corner.
         l[5] = {6, {83, 118, 180}, false, {}, {{{84, 80, 180}, excW, excL}}, {}, {}};
-        // 7: excavator in the stone yard, truck waiting, five stones in reach of the arm.
+        // 7: excavator in the stone yard, truck waiting on its left, five stones in an arc
+        // from ahead of the machine round towards the truck, 6.2 to 6.7 m out: where the
+        // bucket's sweep takes them.
         l[6] = {7,
                 {84, 112, 270},
                 true,
                 {85, 104, 90},
                 {},
-                {{77.5f, 111, 0}, {77, 114, 0}, {76, 109.5f, 0}, {78.5f, 116, 0}, {75, 112.5f, 0}},
+                {{77.4f, 112.3f, 0},
+                 {77.9f, 110.8f, 25},
+                 {77.9f, 109.2f, -15},
+                 {79.1f, 108, 40},
+                 {80.1f, 106.8f, 10}},
                 {}};
         // 8: the truck loaded with stones from the yard diagonally across the centre pad to a
         // zone at the dumping area's south edge, lying along the way in.

@@ -157,6 +157,18 @@ struct ExcavatorTuning {
     static constexpr float boomStart = 50.0f;
     static constexpr float stickStart = 70.0f;
     static constexpr float bucketStart = 30.0f;
+    // Where the boom's hinge sits on the upper body (x right, y up from the slewing base, z
+    // forward), and the directions of the arm's parts in their joint's frame at joint angle 0
+    // (degrees from the hinge frame's forward, growing upwards): the boom's chord points
+    // forward and down, the stick folds back under the boom, and the bucket's teeth lie at
+    // teethDir from its pivot. The bucket's mouth then faces (boom + stick + bucket +
+    // teethDir - 90) degrees from ahead: at 0 it is curled in under the stick, so with the
+    // boom up and the stick reaching out a curled bucket still holds its load high over a
+    // truck's bed; at 125 it is opened out, tipping what it held.
+    static constexpr sw::Vector3 boomMount{0.35f, 0.6f, 1.2f};
+    static constexpr float boomRest = -20.0f;
+    static constexpr float stickRest = -160.0f;
+    static constexpr float teethDir = 40.0f;
     // Camera anchors: the close view's camera sits just above the cab roof (3.9 m) at the
     // operator's side, looking ahead past the boom at the ground the bucket works.
     static constexpr sw::Vector3 chaseAnchor{0.0f, 2.5f, 0.0f};

@@ -14,8 +14,11 @@
 #include "game/core/SaveKeys.h"
 #include "game/levels/ExcavatorDiging.h"
 #include "game/levels/LevelManager.h"
+#include "game/scenes/ExcavatorBuilder.h"
 #include "game/scenes/GameplayScene.h"
+#include "game/scenes/MachineTuning.h"
 #include "game/scenes/SiteLayout.h"
+#include "game/tools/DumperToolWorking.h"
 #include "game/tools/ExcavatorToolsWorking.h"
 
 using namespace game;
@@ -44,16 +47,21 @@ struct BucketStones : ::testing::Test {
     void runSeconds(float s) { engine.runFrames(static_cast<int>(s * 50.0f + 0.5f), 0.02f); }
     ExcavatorToolsWorking& arm() { return *scene().findObjectOfType<ExcavatorToolsWorking>(); }
     sw::Transform& bucket() { return arm().scoopTool.get()->transform(); }
-    // Moves a joint by `degrees` through its joystick axis at full deflection (25 degrees a
-    // second), the other axes at rest; `with` moves a second joint by as much at the same time.
-    void turn(const char* axis, float degrees, const char* with = nullptr, float by = 0.0f) {
-        sw::Input::setVirtualAxis(this, axis, degrees > 0 ? 1.0f : -1.0f);
+    // Moves a joint by `degrees` through its joystick axis (25 degrees a second at full
+    // deflection, `push` of it at a part deflection), the other axes at rest; `with` moves a
+    // second joint of the other joystick by as much at the same time.
+    void turn(const char* axis, float degrees, const char* with = nullptr, float by = 0.0f,
+              float push = 1.0f) {
+        sw::Input::setVirtualAxis(this, axis, degrees > 0 ? push : -push);
         if (with)
-            sw::Input::setVirtualAxis(this, with, by > 0 ? 1.0f : -1.0f);
-        runSeconds(std::fabs(degrees) / 25.0f);
+            sw::Input::setVirtualAxis(this, with, by > 0 ? push : -push);
+        runSeconds(std::fabs(degrees) / (25.0f * push));
         sw::Input::setVirtualAxis(this, axis, 0.0f);
         if (with)
             sw::Input::setVirtualAxis(this, with, 0.0f);
+    }
+    void to(const char* axis, const sw::Ref<sw::GameObject>& joint, float degrees) {
+        turn(axis, degrees - angle(joint));
     }
     float angle(const sw::Ref<sw::GameObject>& joint) {
         return ExcavatorToolsWorking::jointAngle(*joint.get());
@@ -62,8 +70,20 @@ struct BucketStones : ::testing::Test {
         sw::Transform* level = scene().findObjectOfType<LevelManager>()->transform().getChild(6);
         return level->find("Stone" + std::to_string(index))->gameObject();
     }
-    // The middle of the bucket's inside, in the bucket's own frame.
-    static constexpr sw::Vector3 kInside{-0.66f, 0.35f, 0.0f};
+    bool inBucket(const sw::GameObject& s) {
+        sw::Vector3 p = bucket().inverseTransformPoint(s.transform().position());
+        return (p - ExcavatorBuilder::bucketInside()).magnitude() < 0.7f;
+    }
+    // The truck's bed in its own frame: over its floor, inside its walls.
+    bool inBed(const sw::GameObject& s) {
+        const sw::Transform& bed =
+            scene().findObjectOfType<DumperToolWorking>()->dumperBack.get()->transform();
+        sw::Vector3 p = bed.inverseTransformPoint(s.transform().position());
+        return std::fabs(p.x) < DumpTruckTuning::bedWidth / 2 && p.y > 0.0f && p.y < 1.8f &&
+               p.z < 0.0f && p.z > -DumpTruckTuning::bedLength;
+    }
+    // Stone 4 lies nearest the truck, 56 degrees to the left of the machine's ahead.
+    static constexpr float kStoneSlew = -56.0f;
 };
 
 float aboveGround(sw::Vector3 p) {
@@ -72,58 +92,63 @@ float aboveGround(sw::Vector3 p) {
 
 }  // namespace
 
-TEST_F(BucketStones, ABucketRaisedUnderAStoneOnTheGroundLiftsItAndCarriesIt) {
-    // Boom down and stick in to 33 and 46, the bucket curled in (opening up): its body lies
-    // under the ground 6.5 m ahead, its pivot just above it, so nothing is dug.
-    turn("Vertical1", 33.0f - angle(arm().bigArm));
-    turn("Vertical", 46.0f - angle(arm().smallArm));
-    turn("Horizontal", 1.0f - angle(arm().scoopTool));
-    runSeconds(0.5f);
+TEST_F(BucketStones, TheBucketSweptUnderAStoneCarriesItOverTheTrucksWallsAndDropsItIn) {
+    sw::GameObject& s = stone(4);
+    // Opened (bucket 90), the stick out to 80 and slewed over the stone, the boom lowered to
+    // 36: the teeth come down beyond the stone. Nothing is dug.
+    to("Horizontal", arm().scoopTool, 90.0f);
+    to("Vertical", arm().smallArm, 80.0f);
+    turn("Horizontal1", kStoneSlew);
+    to("Vertical1", arm().bigArm, 36.0f);
+    EXPECT_FALSE(inBucket(s));
+    // The stick comes in: the teeth sweep under the stone and it slides into the mouth.
+    to("Vertical", arm().smallArm, 33.0f);
+    runSeconds(0.3f);
+    EXPECT_TRUE(inBucket(s));
     EXPECT_FALSE(ExcavatorDiging::isdigg);
-    sw::Vector3 inside = bucket().transformPoint(kInside);
-    ASSERT_LT(aboveGround(inside), -0.2f) << "the bucket's inside is in the ground";
 
-    // A stone laid on the ground right over it rests on the ground: the bucket's colliders
-    // there are triggers, and its inside is under the surface.
-    sw::GameObject& s = stone(0);
-    s.transform().setPosition({inside.x, siteHeight(inside.x, inside.z) + 0.3f, inside.z});
-    runSeconds(1.0f);
-    sw::Vector3 rest = s.transform().position();
-    EXPECT_NEAR(aboveGround(rest), 0.225f, 0.05f) << "on the ground";
+    // Boom up with the bucket curling (the mouth keeps its facing), then the stick out and
+    // the bucket curled in turn, the mouth kept within some 20 degrees of straight up.
+    turn("Vertical1", 19.0f, "Horizontal", -19.0f);
+    for (auto [axis, by] : {std::pair{"Horizontal", -20.0f},
+                            {"Vertical", 20.0f},
+                            {"Horizontal", -25.0f},
+                            {"Vertical", 22.0f},
+                            {"Horizontal", -26.0f},
+                            {"Vertical", 13.0f}})
+        turn(axis, by);
+    runSeconds(0.3f);
+    ASSERT_TRUE(inBucket(s));
+    // Its underside is clear of the truck's walls (3.05 m above the ground).
+    EXPECT_GT(aboveGround(s.transform().position()) - 0.225f, 3.1f);
 
-    // Raising the boom with the stick coming in (the bucket keeps its tilt) brings the bucket
-    // up under it: the stone rides up in the bucket.
-    turn("Vertical1", 20.0f, "Vertical", -20.0f);
-    runSeconds(0.5f);
-    sw::Vector3 lifted = s.transform().position();
-    EXPECT_GT(aboveGround(lifted), 0.8f) << "off the ground";
-    EXPECT_LT((lifted - bucket().transformPoint(kInside)).magnitude(), 0.6f) << "in the bucket";
-
-    // It rides along as the upper body slews.
-    turn("Horizontal1", -30.0f);
-    runSeconds(0.5f);
-    sw::Vector3 carried = s.transform().position();
-    EXPECT_GT((carried - lifted).magnitude(), 2.0f) << "moved with the arm";
-    EXPECT_LT((carried - bucket().transformPoint(kInside)).magnitude(), 0.6f) << "in the bucket";
+    // Slewed gently round over the bed and tipped: it drops in and counts once.
+    turn("Horizontal1", -36.0f, nullptr, 0.0f, 0.7f);
+    ASSERT_TRUE(inBucket(s));
     EXPECT_EQ(LevelManager::dumperTasks, 0);
-}
-TEST_F(BucketStones, AStonePushedAgainstTheWaitingTruckCountsOnce) {
-    // The bucket hangs teeth down at the stones' distance, its pivot 0.9 m above the ground,
-    // and the upper body slews left to the truck: its side pushes the nearest stone along the
-    // ground into the truck's side, under its bed, where the skirts stop it.
-    turn("Horizontal1", 42.0f);
-    turn("Vertical", 25.8f - angle(arm().smallArm));
-    turn("Horizontal", 92.1f - angle(arm().scoopTool));
-    turn("Vertical1", 42.1f - angle(arm().bigArm));
-    sw::GameObject& s = stone(0);
-    sw::Vector3 start = s.transform().position();
-    turn("Horizontal1", -127.0f);
-    runSeconds(0.5f);
-    EXPECT_GT((s.transform().position() - start).magnitude(), 5.0f) << "pushed along";
+    to("Horizontal", arm().scoopTool, 90.0f);
+    runSeconds(1.5f);
+    EXPECT_TRUE(inBed(s));
     EXPECT_EQ(s.tag(), "Untagged");
     EXPECT_EQ(LevelManager::dumperTasks, 1);
-    // Still pressed against the truck, it counts no more.
-    turn("Horizontal1", -5.0f);
     runSeconds(1.0f);
+    EXPECT_EQ(LevelManager::dumperTasks, 1);
+    EXPECT_EQ(LevelManager::excavatorTasks, 0);
+}
+TEST_F(BucketStones, AStoneShovedAlongTheGroundIntoTheTrucksSideMeetsItAndCountsOnce) {
+    // A stone sliding along the ground at the truck's side (as a bucket pushes one) is
+    // stopped by the skirts under the bed, so it touches the truck and counts, rather than
+    // passing under the bed and the narrow chassis.
+    sw::GameObject& s = stone(4);
+    const float side = 104.0f + DumpTruckTuning::bedWidth / 2;  // the truck waits at z 104
+    s.transform().setPosition({84.0f, siteHeight(84.0f, side + 1.5f) + 0.25f, side + 1.5f});
+    runSeconds(0.5f);
+    ASSERT_EQ(s.tag(), "stone");
+    s.getComponent<sw::RigidBody>()->setVelocity({0, 0, -3.0f});
+    runSeconds(1.5f);
+    EXPECT_GT(s.transform().position().z, side) << "stopped at the truck's side";
+    EXPECT_EQ(s.tag(), "Untagged");
+    EXPECT_EQ(LevelManager::dumperTasks, 1);
+    runSeconds(1.0f);  // resting against the truck it counts no more
     EXPECT_EQ(LevelManager::dumperTasks, 1);
 }

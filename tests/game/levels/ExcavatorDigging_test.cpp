@@ -45,7 +45,8 @@ struct BucketWork : DrivingFixture {
         DrivingFixture::SetUp();
         ExcavatorDiging::isdigg = false;
         LevelManager::dumperTasks = LevelManager::excavatorTasks = 0;
-        LevelManager::totalTasks = 3;
+        LevelManager::dumperTotalTasks = 0;
+        LevelManager::excavatorTotalTasks = LevelManager::totalTasks = 3;  // level 3's buckets
         load([&](sw::Scene& s) {
             flatTerrain(s);
             outcomes = &s.createObject("outcomes").addComponent<Outcomes>();
@@ -65,6 +66,7 @@ struct BucketWork : DrivingFixture {
     void TearDown() override {
         ExcavatorDiging::isdigg = false;
         LevelManager::totalTasks = LevelManager::excavatorTasks = 0;
+        LevelManager::dumperTasks = LevelManager::excavatorTotalTasks = 0;
     }
 
     void pose(float boom, float stick, float scoop) {
@@ -161,6 +163,27 @@ TEST_F(BucketWork, ABucketTippedOverTheBedCountsOnceAndTheLastOneCompletesThreeS
     EXPECT_EQ(outcomes->completes, 1);
     run(100);
     EXPECT_EQ(outcomes->completes, 1);
+}
+
+TEST_F(BucketWork, WhereTheLevelAsksForNoBucketsOfSandATippedOneCountsNothing) {
+    // Level 7: five truck tasks (stones), none for the excavator. Four stones are in; a bucket
+    // of sand tipped into the bed lands there as a load but must not stand in for the fifth.
+    LevelManager::dumperTotalTasks = LevelManager::totalTasks = 5;
+    LevelManager::excavatorTotalTasks = 0;
+    LevelManager::dumperTasks = 4;
+    intoTheGround(20);
+    pose(55, 60, 20);
+    run(5);
+    ASSERT_TRUE(shown(2));
+    volume("dumpertrigger", bucketAt(), {4, 3, 4});
+    pose(55, 60, 110);
+    run(2);
+    EXPECT_EQ(outcomes->fills, 1);  // poured into the bed
+    EXPECT_EQ(LevelManager::excavatorTasks, 0);
+    EXPECT_EQ(LevelManager::dumperTasks, 4);
+    run(250);  // past the 2 s pour and the 3 s a last bucket would take to complete
+    EXPECT_FALSE(shown(2));
+    EXPECT_EQ(outcomes->completes, 0);
 }
 
 TEST_F(BucketWork, BucketsBeforeTheLastCountWithoutCompletingAndANewLoadCountsAgain) {
