@@ -82,7 +82,7 @@ private:
     void destroyNow(GameObject& object);
     void collectSubtree(GameObject& object, std::vector<GameObject*>& out);
     template <class F>
-    void forEachLiveComponent(F&& f);
+    void forEachLiveComponent(unsigned char hook, F&& f);
 
     std::string name_;
     int buildIndex_;
@@ -90,6 +90,13 @@ private:
     bool unloading_ = false;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // update order (creation order)
+    uint64_t componentsGen_ = 0;          // grows whenever components_ changes
+    // Per per-frame hook (update, fixed update, late update, GUI): the components to call.
+    struct HookList {
+        std::vector<Component*> list;
+        uint64_t generation = ~uint64_t{0};
+    };
+    HookList hookLists_[4];
     std::vector<Component*> pendingStart_;
     std::vector<Ref<GameObject>> pendingDestroyObjects_;
     std::vector<Ref<Component>> pendingDestroyComponents_;

@@ -313,6 +313,7 @@ void PhysicsWorld::detachCollider(Collider& c) {
     if (ci.object) {
         bt_->world.removeCollisionObject(ci.object.get());
         ci.object.reset();
+        std::erase(awakeStatics_, &c);
     }
     if (ci.body && ci.childIndex >= 0)
         dirtyBodies_.insert(ci.body);
@@ -357,6 +358,25 @@ void PhysicsWorld::attachCollider(Collider& c) {
     else
         bt_->world.addCollisionObject(ci.object.get(), kStaticGroup,
                                       btBroadphaseProxy::AllFilter ^ kStaticGroup);
+    wakeStatic(c);
+}
+
+void PhysicsWorld::wakeStatic(Collider& c) {
+    btCollisionObject* o = c.internal().object.get();
+    // Triggers stay awake: their overlap query finds nothing between two sleeping objects.
+    if (!o || c.isTrigger())
+        return;
+    if (o->getActivationState() == ISLAND_SLEEPING)
+        o->setActivationState(ACTIVE_TAG);
+    if (std::find(awakeStatics_.begin(), awakeStatics_.end(), &c) == awakeStatics_.end())
+        awakeStatics_.push_back(&c);
+}
+
+void PhysicsWorld::sleepStatics() {
+    for (Collider* c : awakeStatics_)
+        if (btCollisionObject* o = c->internal().object.get())
+            o->setActivationState(ISLAND_SLEEPING);
+    awakeStatics_.clear();
 }
 
 void PhysicsWorld::rebuildBody(RigidBody& b) {
@@ -545,8 +565,13 @@ void PhysicsWorld::syncTransforms() {
         return;
     inSync_ = true;
     rebuild();
-    syncBodies(0.0f);
-    syncColliders(false);
+    // Queries ask for this many times a frame; when no transform has changed since the last
+    // sync there is nothing to bring in line.
+    if (Transform::lastChange() != syncedStamp_ || !dirtyColliders_.empty()) {
+        syncBodies(0.0f);
+        syncColliders(false);
+        syncedStamp_ = Transform::lastChange();
+    }
     inSync_ = false;
 }
 
@@ -625,6 +650,7 @@ void PhysicsWorld::syncColliders(bool standaloneOnly) {
         if (standalone) {
             ci.object->setWorldTransform(pose);
             bt_->world.updateSingleAabb(ci.object.get());
+            wakeStatic(*c);
             continue;
         }
         auto& bi = ci.body->internal();
@@ -723,6 +749,7 @@ void PhysicsWorld::fixedStep(float dt) {
             b->internal().preStepAngularVelocity = fromBt(rb->getAngularVelocity());
         }
     bt_->world.stepSimulation(dt, 0, dt);
+    sleepStatics();
     writeBack();
     syncColliders(true);
     inStep_ = false;
