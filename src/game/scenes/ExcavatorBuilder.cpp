@@ -381,9 +381,6 @@ sw::GameObject& ExcavatorBuilder::build(sw::Scene& s, sw::GameObject* parent) {
 
     auto& car = root.addComponent<CarController>();
     car.carOrWjj = 1;
-    // Never faster than walking pace: 15 wheel-solver passes a step keep its path within 3 cm
-    // of the one at 20, and its eight road wheels are the headless frame's biggest cost.
-    car.slowSubsteps = 15;
     // Road wheels under the tracks: colliders and their (invisible) pose followers.
     sw::GameObject& wheels = MachineParts::node(s, root, "RoadWheels", {});
     for (size_t i = 0; i < T::axles.size(); ++i) {

@@ -171,12 +171,11 @@ void CarController::applyToAxle(AxleInfo& axle, float steer) {
 int CarController::countPoweredAxles() {
     int count = 0;
     for (AxleInfo& axle : axleInfos) {
+        // Stable wheel contact at the low speeds of construction machines, whatever the speed.
         if (axle.leftWheel.collider)
-            axle.leftWheel.collider->configureVehicleSubsteps(kSubstepSpeed, slowSubsteps,
-                                                              fastSubsteps);
+            axle.leftWheel.collider->configureVehicleSubsteps(5.0f, 20, 20);
         if (axle.rightWheel.collider)
-            axle.rightWheel.collider->configureVehicleSubsteps(kSubstepSpeed, slowSubsteps,
-                                                               fastSubsteps);
+            axle.rightWheel.collider->configureVehicleSubsteps(5.0f, 20, 20);
         if (axle.motor)
             ++count;
     }

@@ -53,12 +53,6 @@ public:
     float brakeTorque = 0.0f;              // torque of the current application
     bool abs = true;                       // anti-lock braking
     std::vector<sw::AudioSource*> musics;  // further sources muted with the engine sound
-    // The wheel solver's sub-steps per fixed step, below and above kSubstepSpeed (m/s). Each
-    // machine's builder may lower the slow count where its path stays the same within a few
-    // centimetres (tests/game/vehicle/SolverSubsteps_test.cpp).
-    static constexpr float kSubstepSpeed = 5.0f;
-    int slowSubsteps = 20;
-    int fastSubsteps = 20;
 
     void awake() override;
     void start() override;
