@@ -25,6 +25,7 @@ Scene::~Scene() {
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    ++objectsGen_;
     GameObject& go = *objects_.back();
     if (parent) {
         assert(&parent->scene() == this);
@@ -60,14 +61,28 @@ GameObject* Scene::find(std::string_view nameOrPath) const {
         return nullptr;
     }
     std::string_view head = nameOrPath.substr(0, slash);
-    for (auto& o : objects_) {
-        if (o->isDestroyed() || o->transform().parent() || o->name() != head)
+    for (GameObject* o : roots()) {
+        if (o->isDestroyed() || o->name() != head)
             continue;
         if (Transform* t = o->transform().find(nameOrPath.substr(slash + 1)))
             if (t->gameObject().activeInHierarchy())
                 return &t->gameObject();
     }
     return nullptr;
+}
+
+const std::vector<GameObject*>& Scene::roots() const {
+    // Paths are looked up every frame by scripts and the autoplayer; the roots are a few dozen
+    // of the site's thousands of objects and change only with the hierarchy.
+    if (rootsObjectsGen_ != objectsGen_ || rootsHierarchyGen_ != Transform::hierarchyChanges()) {
+        roots_.clear();
+        for (auto& o : objects_)
+            if (!o->transform().parent())
+                roots_.push_back(o.get());
+        rootsObjectsGen_ = objectsGen_;
+        rootsHierarchyGen_ = Transform::hierarchyChanges();
+    }
+    return roots_;
 }
 
 GameObject* Scene::findWithTag(std::string_view tag) const {
@@ -307,6 +322,7 @@ void Scene::destroyNow(GameObject& object) {
         (*it)->componentsChanged();
     }
     std::erase_if(objects_, [&](auto& o) { return dead.count(o.get()) != 0; });
+    ++objectsGen_;
 }
 
 void Scene::unload() {
@@ -350,6 +366,7 @@ void Scene::unload() {
         o->transform().children_.clear();
     }
     objects_.clear();
+    ++objectsGen_;
     live_ = false;
 }
 
@@ -363,6 +380,8 @@ void Scene::moveRootTo(GameObject& root, Scene& target) {
             (*it)->scene_ = &target;
             target.objects_.push_back(std::move(*it));
             it = objects_.erase(it);
+            ++objectsGen_;
+            ++target.objectsGen_;
         } else {
             ++it;
         }

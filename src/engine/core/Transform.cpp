@@ -12,6 +12,8 @@ namespace {
 // before, so the greatest stamp along a parent chain grows whenever a transform of the chain
 // changes, and never returns to a value it had (a reparented transform included).
 uint64_t lastStamp = 0;
+// Counts reparentings of any transform.
+uint64_t reparentings = 0;
 }  // namespace
 
 void Transform::touch() {
@@ -20,6 +22,10 @@ void Transform::touch() {
 
 uint64_t Transform::lastChange() {
     return lastStamp;
+}
+
+uint64_t Transform::hierarchyChanges() {
+    return reparentings;
 }
 
 uint64_t Transform::version() const {
@@ -169,6 +175,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     if (parent_)
         parent_->detachChild(this);
     parent_ = newParent;
+    ++reparentings;
     if (parent_)
         parent_->children_.push_back(this);
     if (worldPositionStays) {

@@ -86,6 +86,8 @@ public:
     // The stamp of the latest change of any transform: while it stays the same, no transform
     // anywhere has changed.
     static uint64_t lastChange();
+    // Grows whenever any transform changes its parent.
+    static uint64_t hierarchyChanges();
 
 private:
     friend class GameObject;

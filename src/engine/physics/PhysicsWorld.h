@@ -134,9 +134,8 @@ private:
     // Wheels by body for the vehicle solver; rebuilt when wheels or bodies come or go.
     std::vector<std::pair<RigidBody*, std::vector<WheelCollider*>>> vehicleGroups_;
     bool vehicleGroupsDirty_ = true;
-    // Static colliders (not triggers) added or moved since the last step. Bullet tests a pair
-    // only while one side is active: a static object stays asleep except for the step after it
-    // came or moved, so a sleeping body resting on the terrain or a prop costs nothing.
+    // Static colliders and triggers added or moved since the last step: only these are tested
+    // against sleeping bodies that stay asleep (see the dispatcher in PhysicsWorld.cpp).
     std::vector<Collider*> awakeStatics_;
     void wakeStatic(Collider& c);
     void sleepStatics();

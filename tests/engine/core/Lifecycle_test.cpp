@@ -200,6 +200,21 @@ TEST_F(Fixture, FindByNamePathAndTagSeeActiveObjectsOnly) {
     EXPECT_EQ(canvas->child("Hidden/Inner")->name(), "Inner");
     EXPECT_EQ(canvas->child(1)->name(), "Hidden");
     EXPECT_EQ(canvas->transform().childCount(), 2);
+
+    // Paths keep up with the hierarchy after lookups: a root made later, a root moved under
+    // another object, a destroyed root, an earlier root of the same name that appears later.
+    GameObject& panel = s.createObject("Panel");
+    s.createObject("Close", &panel);
+    EXPECT_EQ(GameObject::find("Panel/Close")->path(), "Panel/Close");
+    panel.transform().setParent(&canvas->transform());
+    EXPECT_EQ(GameObject::find("Panel/Close"), nullptr);
+    EXPECT_EQ(GameObject::find("Canvas/Panel/Close")->path(), "Canvas/Panel/Close");
+    GameObject& second = s.createObject("Canvas");
+    s.createObject("Dialog", &second).setTag("second");
+    EXPECT_EQ(GameObject::find("Canvas/Dialog")->tag(), "Untagged");  // the first Canvas wins
+    s.destroy(*canvas);
+    engine.frame(0.02f);
+    EXPECT_EQ(GameObject::find("Canvas/Dialog")->tag(), "second");
 }
 
 TEST_F(Fixture, InstantiateBuildsAPrefabCopyAtAPose) {
