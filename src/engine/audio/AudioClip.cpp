@@ -25,13 +25,42 @@ std::shared_ptr<AudioClip> AudioClip::fromPcm16(std::string name, const int16_t*
     return fromFloat(std::move(name), std::move(f), sampleRate);
 }
 
+std::shared_ptr<AudioClip> AudioClip::deferred(std::string name, size_t sampleCount, int sampleRate,
+                                               std::function<std::vector<float>()> make) {
+    auto clip = std::make_shared<AudioClip>(std::move(name), std::vector<float>{}, sampleRate);
+    clip->sampleCount_ = sampleCount;
+    clip->loopEnd_ = sampleCount;
+    clip->make_ = std::move(make);
+    return clip;
+}
+
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate)
     : name_(std::move(name)),
       id_(nextClipId++),
       samples_(std::move(samples)),
+      sampleCount_(samples_.size()),
       sampleRate_(sampleRate),
       loopEnd_(samples_.size()) {
     assert(sampleRate_ > 0);
+}
+
+const std::vector<float>& AudioClip::samples() const {
+    std::call_once(made_, [this] {
+        if (!make_)
+            return;
+        samples_ = make_();
+        make_ = nullptr;
+        if (samples_.size() != sampleCount_) {
+            Log::warning("AudioClip ", name_, ": made ", samples_.size(), " samples instead of ",
+                         sampleCount_);
+            samples_.resize(sampleCount_, 0.0f);
+        }
+    });
+    return samples_;
+}
+
+bool AudioClip::samplesMade() const {
+    return sampleCount_ == 0 || !samples_.empty();
 }
 
 AudioClip::~AudioClip() {
@@ -39,15 +68,15 @@ AudioClip::~AudioClip() {
 }
 
 float AudioClip::length() const {
-    return static_cast<float>(static_cast<double>(samples_.size()) / sampleRate_);
+    return static_cast<float>(static_cast<double>(sampleCount_) / sampleRate_);
 }
 
 void AudioClip::setLoopPoints(size_t start, size_t end) {
-    if (start >= end || end > samples_.size()) {
+    if (start >= end || end > sampleCount_) {
         Log::warning("AudioClip ", name_, ": bad loop points ", start, "..", end,
                      ", looping the whole clip");
         start = 0;
-        end = samples_.size();
+        end = sampleCount_;
     }
     loopStart_ = start;
     loopEnd_ = end;

@@ -4,7 +4,9 @@
 // device uploads each clip to one OpenAL buffer on first use.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,12 @@ public:
     static std::shared_ptr<AudioClip> fromPcm16(std::string name, const int16_t* samples,
                                                 size_t count, int sampleRate);
 
+    // A clip of a known length whose samples are made on first use (the upload to an open
+    // device, a file write), by whichever thread asks first: a run without sound never pays
+    // for them. make must return sampleCount samples (the clip is padded or cut to it).
+    static std::shared_ptr<AudioClip> deferred(std::string name, size_t sampleCount, int sampleRate,
+                                               std::function<std::vector<float>()> make);
+
     AudioClip(std::string name, std::vector<float> samples, int sampleRate);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
@@ -28,11 +36,13 @@ public:
     uint64_t id() const { return id_; }
     int sampleRate() const { return sampleRate_; }
     int frequency() const { return sampleRate_; }
-    size_t sampleCount() const { return samples_.size(); }
+    size_t sampleCount() const { return sampleCount_; }
     int channels() const { return 1; }
     // Duration in seconds at pitch 1.
     float length() const;
-    const std::vector<float>& samples() const { return samples_; }
+    const std::vector<float>& samples() const;
+    // Whether the samples exist yet (always, but for a deferred clip not yet used).
+    bool samplesMade() const;
 
     // Loop region in samples, [start, end). By default the whole clip. A looping source plays
     // up to end, then continues from start. Set before the clip is first played.
@@ -43,8 +53,11 @@ public:
 private:
     std::string name_;
     uint64_t id_;
-    std::vector<float> samples_;
+    mutable std::vector<float> samples_;
+    size_t sampleCount_;
     int sampleRate_;
+    mutable std::function<std::vector<float>()> make_;  // set until a deferred clip is made
+    mutable std::once_flag made_;
     size_t loopStart_ = 0;
     size_t loopEnd_ = 0;
 };

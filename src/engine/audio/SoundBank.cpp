@@ -33,7 +33,7 @@ void SoundBank::preload() {
     turbo();
     click();
     sandPour();
-    music();
+    music()->samples();
 }
 
 std::shared_ptr<AudioClip> SoundBank::engine() {
@@ -49,7 +49,13 @@ std::shared_ptr<AudioClip> SoundBank::sandPour() {
     return cached(sandClip, SoundSynth::sandPour);
 }
 std::shared_ptr<AudioClip> SoundBank::music() {
-    return cached(musicClip, SoundSynth::backgroundTune);
+    // The longest to make (about 0.2 s): made when first played on a device, or by the
+    // preloading worker, never in a run without sound.
+    return cached(musicClip, [] {
+        return AudioClip::deferred("background_tune", SoundSynth::backgroundTuneSamples(),
+                                   SoundSynth::kSampleRate,
+                                   [] { return SoundSynth::backgroundTune()->samples(); });
+    });
 }
 
 }  // namespace sw

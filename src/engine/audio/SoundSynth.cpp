@@ -354,11 +354,20 @@ std::shared_ptr<AudioClip> SoundSynth::sandPour() {
     return finish("sand_pour", buf, 0.85);
 }
 
+namespace {
+constexpr double kTuneBpm = 112.0;
+constexpr int kTuneBars = 8;
+}  // namespace
+
+size_t SoundSynth::backgroundTuneSamples() {
+    return static_cast<size_t>(std::round(kTuneBars * 4 * (60.0 / kTuneBpm) * kRate));
+}
+
 std::shared_ptr<AudioClip> SoundSynth::backgroundTune() {
-    const double bpm = 112.0;
+    const double bpm = kTuneBpm;
     const double beat = 60.0 / bpm;
-    const int bars = 8;
-    const size_t n = static_cast<size_t>(std::round(bars * 4 * beat * kRate));
+    const int bars = kTuneBars;
+    const size_t n = backgroundTuneSamples();
     const auto at = [&](double beats) { return beats * beat * kRate; };
     Buffer bass(n, 0.0), keys(n, 0.0), lead(n, 0.0), drums(n, 0.0);
 

@@ -3,6 +3,7 @@
 // deterministic and returns a mono clip at kSampleRate; the looping ones are built on a
 // circular buffer so their end runs seamlessly into their start. SoundBank caches them.
 
+#include <cstddef>
 #include <memory>
 
 namespace sw {
@@ -27,6 +28,8 @@ public:
     // Background music: eight bars of an upbeat tune with bass, arpeggio, melody and light
     // percussion (loop).
     static std::shared_ptr<AudioClip> backgroundTune();
+    // The tune's length in samples, known without making it.
+    static size_t backgroundTuneSamples();
     // A pure sine (tests and calibration), whole periods so it loops cleanly.
     static std::shared_ptr<AudioClip> sine(float frequency, float seconds, float amplitude = 0.5f);
 };

@@ -35,16 +35,19 @@ public:
     template <class T>
     T* getComponent() const;
 
-    // Lifecycle hooks.
+    // Lifecycle hooks. The per-frame ones (update, fixedUpdate, lateUpdate, onGUI) note when
+    // they are not overridden, and the scene stops calling them on that component: a site of a
+    // few thousand components, most of which only draw or collide, then costs nothing per frame
+    // for them. An override therefore never calls the base version.
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixedUpdate() {}
-    virtual void lateUpdate() {}
+    virtual void update() { idleHooks_ |= kUpdateHook; }
+    virtual void fixedUpdate() { idleHooks_ |= kFixedUpdateHook; }
+    virtual void lateUpdate() { idleHooks_ |= kLateUpdateHook; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
-    virtual void onGUI() {}
+    virtual void onGUI() { idleHooks_ |= kGuiHook; }
 
     // Physics call-backs: to the components of the collider's object and of its body's object.
     virtual void onTriggerEnter(Collider& /*other*/) {}
@@ -83,6 +86,14 @@ private:
     bool awoken_ = false;
     bool enabledNotified_ = false;  // OnEnable was called and OnDisable not since
     bool started_ = false;
+    // Per-frame hooks found not overridden (the base versions set their bit).
+    enum : unsigned char {
+        kUpdateHook = 1,
+        kFixedUpdateHook = 2,
+        kLateUpdateHook = 4,
+        kGuiHook = 8,
+    };
+    unsigned char idleHooks_ = 0;
     std::map<std::string, Operation> operations_;
 };
 

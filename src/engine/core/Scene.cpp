@@ -1,5 +1,6 @@
 #include "engine/core/Scene.h"
 
+#include <bit>
 #include <cassert>
 #include <unordered_set>
 
@@ -24,6 +25,7 @@ Scene::~Scene() {
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    ++objectsGen_;
     GameObject& go = *objects_.back();
     if (parent) {
         assert(&parent->scene() == this);
@@ -59,14 +61,28 @@ GameObject* Scene::find(std::string_view nameOrPath) const {
         return nullptr;
     }
     std::string_view head = nameOrPath.substr(0, slash);
-    for (auto& o : objects_) {
-        if (o->isDestroyed() || o->transform().parent() || o->name() != head)
+    for (GameObject* o : roots()) {
+        if (o->isDestroyed() || o->name() != head)
             continue;
         if (Transform* t = o->transform().find(nameOrPath.substr(slash + 1)))
             if (t->gameObject().activeInHierarchy())
                 return &t->gameObject();
     }
     return nullptr;
+}
+
+const std::vector<GameObject*>& Scene::roots() const {
+    // Paths are looked up every frame by scripts and the autoplayer; the roots are a few dozen
+    // of the site's thousands of objects and change only with the hierarchy.
+    if (rootsObjectsGen_ != objectsGen_ || rootsHierarchyGen_ != Transform::hierarchyChanges()) {
+        roots_.clear();
+        for (auto& o : objects_)
+            if (!o->transform().parent())
+                roots_.push_back(o.get());
+        rootsObjectsGen_ = objectsGen_;
+        rootsHierarchyGen_ = Transform::hierarchyChanges();
+    }
+    return roots_;
 }
 
 GameObject* Scene::findWithTag(std::string_view tag) const {
@@ -86,6 +102,7 @@ std::vector<GameObject*> Scene::findGameObjectsWithTag(std::string_view tag) con
 
 void Scene::componentAdded(Component& c) {
     components_.push_back(&c);
+    ++componentsGen_;
     if (live_)
         refreshComponent(c);
 }
@@ -139,18 +156,35 @@ void Scene::runStarts() {
 }
 
 template <class F>
-void Scene::forEachLiveComponent(F&& f) {
-    // Components created during the pass start next frame; destroyed ones are skipped at once.
-    size_t n = components_.size();
-    for (size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->enabledNotified_ && !c->isDestroyed())
-            f(*c);
+void Scene::forEachLiveComponent(unsigned char hook, F&& f) {
+    // The components that may implement the hook, in scene order: made again when components
+    // come, go or turn out to keep the base's empty hook. Components created during the pass
+    // start next frame; destroyed ones are skipped at once (they are freed at the frame's end).
+    HookList& h = hookLists_[std::countr_zero(unsigned(hook))];
+    if (h.generation != componentsGen_) {
+        h.list.clear();
+        for (Component* c : components_)
+            if (!(c->idleHooks_ & hook))
+                h.list.push_back(c);
+        h.generation = componentsGen_;
     }
+    bool idleFound = false;
+    const size_t n = h.list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = h.list[i];
+        if (c->idleHooks_ & hook) {
+            idleFound = true;
+        } else if (c->started_ && c->enabledNotified_ && !c->isDestroyed()) {
+            f(*c);
+            idleFound = idleFound || (c->idleHooks_ & hook);
+        }
+    }
+    if (idleFound)
+        h.generation = ~uint64_t{0};
 }
 
 void Scene::runFixedUpdate() {
-    forEachLiveComponent([](Component& c) { c.fixedUpdate(); });
+    forEachLiveComponent(Component::kFixedUpdateHook, [](Component& c) { c.fixedUpdate(); });
 }
 
 void Scene::runSystemsFixedStep(float dt) {
@@ -160,11 +194,11 @@ void Scene::runSystemsFixedStep(float dt) {
 }
 
 void Scene::runUpdate() {
-    forEachLiveComponent([](Component& c) { c.update(); });
+    forEachLiveComponent(Component::kUpdateHook, [](Component& c) { c.update(); });
 }
 
 void Scene::runLateUpdate() {
-    forEachLiveComponent([](Component& c) { c.lateUpdate(); });
+    forEachLiveComponent(Component::kLateUpdateHook, [](Component& c) { c.lateUpdate(); });
 }
 
 void Scene::runSystemsAfterLateUpdate() {
@@ -174,7 +208,7 @@ void Scene::runSystemsAfterLateUpdate() {
 }
 
 void Scene::runGUI() {
-    forEachLiveComponent([](Component& c) { c.onGUI(); });
+    forEachLiveComponent(Component::kGuiHook, [](Component& c) { c.onGUI(); });
 }
 
 void Scene::collectSubtree(GameObject& object, std::vector<GameObject*>& out) {
@@ -238,6 +272,7 @@ void Scene::flushDestroys() {
             c->stopAllRoutines();
             c->cancelInvoke();
             std::erase(components_, c);
+            ++componentsGen_;
             std::erase(pendingStart_, c);
             std::erase_if(go.components_, [c](auto& p) { return p.get() == c; });
             go.componentsChanged();
@@ -278,6 +313,7 @@ void Scene::destroyNow(GameObject& object) {
 
     std::unordered_set<const Component*> deadComps(comps.begin(), comps.end());
     std::erase_if(components_, [&](Component* c) { return deadComps.count(c) != 0; });
+    ++componentsGen_;
     std::erase_if(pendingStart_, [&](Component* c) { return deadComps.count(c) != 0; });
     std::unordered_set<const GameObject*> dead(subtree.begin(), subtree.end());
     // Free children before parents so no transform points at a freed parent meanwhile.
@@ -286,6 +322,7 @@ void Scene::destroyNow(GameObject& object) {
         (*it)->componentsChanged();
     }
     std::erase_if(objects_, [&](auto& o) { return dead.count(o.get()) != 0; });
+    ++objectsGen_;
 }
 
 void Scene::unload() {
@@ -315,6 +352,7 @@ void Scene::unload() {
             s->onObjectDestroyed(*o);
     }
     components_.clear();
+    ++componentsGen_;
     pendingStart_.clear();
     pendingDestroyObjects_.clear();
     pendingDestroyComponents_.clear();
@@ -328,6 +366,7 @@ void Scene::unload() {
         o->transform().children_.clear();
     }
     objects_.clear();
+    ++objectsGen_;
     live_ = false;
 }
 
@@ -341,6 +380,8 @@ void Scene::moveRootTo(GameObject& root, Scene& target) {
             (*it)->scene_ = &target;
             target.objects_.push_back(std::move(*it));
             it = objects_.erase(it);
+            ++objectsGen_;
+            ++target.objectsGen_;
         } else {
             ++it;
         }
@@ -352,6 +393,8 @@ void Scene::moveRootTo(GameObject& root, Scene& target) {
                            pendingStart_.end();
             std::erase(pendingStart_, c.get());
             target.components_.push_back(c.get());
+            ++componentsGen_;
+            ++target.componentsGen_;
             if (waiting)
                 target.pendingStart_.push_back(c.get());
             if (target.live_ && !live_)

@@ -82,14 +82,27 @@ private:
     void destroyNow(GameObject& object);
     void collectSubtree(GameObject& object, std::vector<GameObject*>& out);
     template <class F>
-    void forEachLiveComponent(F&& f);
+    void forEachLiveComponent(unsigned char hook, F&& f);
+    // The objects without a parent, in creation order.
+    const std::vector<GameObject*>& roots() const;
 
     std::string name_;
     int buildIndex_;
     bool live_ = false;
     bool unloading_ = false;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    uint64_t objectsGen_ = 0;  // grows whenever objects_ changes
+    mutable std::vector<GameObject*> roots_;
+    mutable uint64_t rootsObjectsGen_ = ~uint64_t{0};
+    mutable uint64_t rootsHierarchyGen_ = ~uint64_t{0};
     std::vector<Component*> components_;  // update order (creation order)
+    uint64_t componentsGen_ = 0;          // grows whenever components_ changes
+    // Per per-frame hook (update, fixed update, late update, GUI): the components to call.
+    struct HookList {
+        std::vector<Component*> list;
+        uint64_t generation = ~uint64_t{0};
+    };
+    HookList hookLists_[4];
     std::vector<Component*> pendingStart_;
     std::vector<Ref<GameObject>> pendingDestroyObjects_;
     std::vector<Ref<Component>> pendingDestroyComponents_;

@@ -7,14 +7,32 @@
 
 namespace sw {
 
+namespace {
+// Stamps of changes, shared by every transform: a change gets a stamp greater than any given
+// before, so the greatest stamp along a parent chain grows whenever a transform of the chain
+// changes, and never returns to a value it had (a reparented transform included).
+uint64_t lastStamp = 0;
+// Counts reparentings of any transform.
+uint64_t reparentings = 0;
+}  // namespace
+
 void Transform::touch() {
-    ++version_;
+    version_ = ++lastStamp;
+}
+
+uint64_t Transform::lastChange() {
+    return lastStamp;
+}
+
+uint64_t Transform::hierarchyChanges() {
+    return reparentings;
 }
 
 uint64_t Transform::version() const {
-    // Each transform only ever increments its own counter, so the sum along the parent chain
-    // grows whenever this transform or an ancestor changes.
-    return version_ + (parent_ ? parent_->version() : 0);
+    uint64_t v = version_;
+    for (const Transform* p = parent_; p; p = p->parent_)
+        v = std::max(v, p->version_);
+    return v;
 }
 
 void Transform::setLocalPosition(Vector3 p) {
@@ -35,7 +53,14 @@ void Transform::setLocalScale(Vector3 s) {
 Vector3 Transform::position() const {
     if (!parent_)
         return localPosition_;
-    return parent_->transformPoint(localPosition_);
+    // World poses are asked for many times between changes (physics, cameras, controllers):
+    // each is computed once per version of the chain.
+    uint64_t v = version();
+    if (positionVersion_ != v) {
+        cachedPosition_ = parent_->transformPoint(localPosition_);
+        positionVersion_ = v;
+    }
+    return cachedPosition_;
 }
 
 void Transform::setPosition(Vector3 p) {
@@ -46,7 +71,12 @@ void Transform::setPosition(Vector3 p) {
 Quaternion Transform::rotation() const {
     if (!parent_)
         return localRotation_;
-    return (parent_->rotation() * localRotation_).normalized();
+    uint64_t v = version();
+    if (rotationVersion_ != v) {
+        cachedRotation_ = (parent_->rotation() * localRotation_).normalized();
+        rotationVersion_ = v;
+    }
+    return cachedRotation_;
 }
 
 void Transform::setRotation(Quaternion q) {
@@ -145,6 +175,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     if (parent_)
         parent_->detachChild(this);
     parent_ = newParent;
+    ++reparentings;
     if (parent_)
         parent_->children_.push_back(this);
     if (worldPositionStays) {

@@ -80,9 +80,14 @@ public:
     Transform& root();
     bool isChildOf(const Transform& other) const;
 
-    // Increments on every change of this transform or of an ancestor's; lets physics and the
-    // renderer see teleports without polling poses.
+    // Grows on every change of this transform or of an ancestor's (and never takes a value it
+    // had before); lets physics and the renderer see teleports without polling poses.
     uint64_t version() const;
+    // The stamp of the latest change of any transform: while it stays the same, no transform
+    // anywhere has changed.
+    static uint64_t lastChange();
+    // Grows whenever any transform changes its parent.
+    static uint64_t hierarchyChanges();
 
 private:
     friend class GameObject;
@@ -97,6 +102,11 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t version_ = 0;
+    // World pose as of a version of the chain (~0: none yet).
+    mutable uint64_t positionVersion_ = ~uint64_t{0};
+    mutable uint64_t rotationVersion_ = ~uint64_t{0};
+    mutable Vector3 cachedPosition_{};
+    mutable Quaternion cachedRotation_{};
 };
 
 }  // namespace sw

@@ -72,9 +72,106 @@ Vector3 absScale(const Transform& t) {
 
 }  // namespace
 
+namespace {
+
+// Bullet's dispatcher, but a sleeping body resting on a static collider that has neither come
+// nor moved since the last step is not tested against it while the body stays asleep: the test
+// would find the contacts it found before, and a site's props, loose stones and parked machine
+// resting on the terrain cost a contact test every step otherwise. The pairs of every body
+// the step's island pass may wake (one sharing a pair or a joint, directly or through other
+// bodies, with a body that is awake) are tested after the others, so the step sees exactly
+// what a full pass gives it.
+struct RestingPairDispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    btCollisionWorld* world = nullptr;
+    std::vector<btBroadphasePair*> deferred;
+    std::vector<int> parent;
+    std::vector<char> awake;
+
+    static bool sleepingBody(const btCollisionObject* o) {
+        return !o->isStaticOrKinematicObject() && o->getActivationState() == ISLAND_SLEEPING;
+    }
+    // A static collider (not a trigger) unchanged since the last step; userIndex2 marks those
+    // added or moved since.
+    static bool settledStatic(const btCollisionObject* o) {
+        return o->getUserIndex() == kUserCollider && o->isStaticObject() &&
+               !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) &&
+               o->getUserIndex2() == 0;
+    }
+    static bool resting(const btBroadphasePair& p) {
+        auto* a = static_cast<const btCollisionObject*>(p.m_pProxy0->m_clientObject);
+        auto* b = static_cast<const btCollisionObject*>(p.m_pProxy1->m_clientObject);
+        return (sleepingBody(a) && settledStatic(b)) || (sleepingBody(b) && settledStatic(a));
+    }
+    int root(int i) {
+        while (parent[size_t(i)] != i)
+            i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+        return i;
+    }
+    void unite(const btCollisionObject* a, const btCollisionObject* b) {
+        if (a->isStaticObject() || b->isStaticObject())
+            return;
+        int ra = root(a->getWorldArrayIndex()), rb = root(b->getWorldArrayIndex());
+        if (ra != rb)
+            parent[size_t(ra)] = rb;
+    }
+
+    void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
+                                   btDispatcher* dispatcher) override {
+        deferred.clear();
+        struct Pass : btOverlapCallback {
+            RestingPairDispatcher& self;
+            const btDispatcherInfo& info;
+            Pass(RestingPairDispatcher& s, const btDispatcherInfo& i) : self(s), info(i) {}
+            bool processOverlap(btBroadphasePair& pair) override {
+                if (resting(pair))
+                    self.deferred.push_back(&pair);
+                else
+                    self.getNearCallback()(pair, self, info);
+                return false;
+            }
+        } pass(*this, info);
+        cache->processAllOverlappingPairs(&pass, dispatcher, info);
+        if (deferred.empty() || !world)
+            return;
+
+        // Groups of bodies joined by pairs and joints, as the island pass will join them.
+        const btCollisionObjectArray& objects = world->getCollisionObjectArray();
+        const int n = objects.size();
+        parent.resize(size_t(n));
+        for (int i = 0; i < n; ++i)
+            parent[size_t(i)] = i;
+        btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i)
+            unite(static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject),
+                  static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject));
+        if (auto* dynamics = dynamic_cast<btDynamicsWorld*>(world))
+            for (int i = 0; i < dynamics->getNumConstraints(); ++i) {
+                btTypedConstraint* c = dynamics->getConstraint(i);
+                unite(&c->getRigidBodyA(), &c->getRigidBodyB());
+            }
+        awake.assign(size_t(n), 0);
+        for (int i = 0; i < n; ++i)
+            if (!objects[i]->isStaticObject() &&
+                objects[i]->getActivationState() != ISLAND_SLEEPING)
+                awake[size_t(root(i))] = 1;
+        for (btBroadphasePair* pair : deferred) {
+            auto* a = static_cast<const btCollisionObject*>(pair->m_pProxy0->m_clientObject);
+            const btCollisionObject* body =
+                sleepingBody(a)
+                    ? a
+                    : static_cast<const btCollisionObject*>(pair->m_pProxy1->m_clientObject);
+            if (awake[size_t(root(body->getWorldArrayIndex()))])
+                getNearCallback()(*pair, *this, info);
+        }
+    }
+};
+
+}  // namespace
+
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    RestingPairDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -93,6 +190,7 @@ PhysicsWorld::PairKey PhysicsWorld::key(const Collider* a, const Collider* b) {
 }
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), bt_(std::make_unique<Bullet>()) {
+    bt_->dispatcher.world = &bt_->world;
     std::fill(std::begin(layerMasks_), std::end(layerMasks_), ~0u);
     bt_->filter.layerMasks = layerMasks_;
     bt_->world.getPairCache()->setOverlapFilterCallback(&bt_->filter);
@@ -313,6 +411,7 @@ void PhysicsWorld::detachCollider(Collider& c) {
     if (ci.object) {
         bt_->world.removeCollisionObject(ci.object.get());
         ci.object.reset();
+        std::erase(awakeStatics_, &c);
     }
     if (ci.body && ci.childIndex >= 0)
         dirtyBodies_.insert(ci.body);
@@ -357,6 +456,23 @@ void PhysicsWorld::attachCollider(Collider& c) {
     else
         bt_->world.addCollisionObject(ci.object.get(), kStaticGroup,
                                       btBroadphaseProxy::AllFilter ^ kStaticGroup);
+    wakeStatic(c);
+}
+
+void PhysicsWorld::wakeStatic(Collider& c) {
+    btCollisionObject* o = c.internal().object.get();
+    if (!o)
+        return;
+    o->setUserIndex2(1);  // tested against sleeping bodies in the coming step
+    if (std::find(awakeStatics_.begin(), awakeStatics_.end(), &c) == awakeStatics_.end())
+        awakeStatics_.push_back(&c);
+}
+
+void PhysicsWorld::sleepStatics() {
+    for (Collider* c : awakeStatics_)
+        if (btCollisionObject* o = c->internal().object.get())
+            o->setUserIndex2(0);
+    awakeStatics_.clear();
 }
 
 void PhysicsWorld::rebuildBody(RigidBody& b) {
@@ -545,8 +661,13 @@ void PhysicsWorld::syncTransforms() {
         return;
     inSync_ = true;
     rebuild();
-    syncBodies(0.0f);
-    syncColliders(false);
+    // Queries ask for this many times a frame; when no transform has changed since the last
+    // sync there is nothing to bring in line.
+    if (Transform::lastChange() != syncedStamp_ || !dirtyColliders_.empty()) {
+        syncBodies(0.0f);
+        syncColliders(false);
+        syncedStamp_ = Transform::lastChange();
+    }
     inSync_ = false;
 }
 
@@ -625,6 +746,7 @@ void PhysicsWorld::syncColliders(bool standaloneOnly) {
         if (standalone) {
             ci.object->setWorldTransform(pose);
             bt_->world.updateSingleAabb(ci.object.get());
+            wakeStatic(*c);
             continue;
         }
         auto& bi = ci.body->internal();
@@ -723,6 +845,7 @@ void PhysicsWorld::fixedStep(float dt) {
             b->internal().preStepAngularVelocity = fromBt(rb->getAngularVelocity());
         }
     bt_->world.stepSimulation(dt, 0, dt);
+    sleepStatics();
     writeBack();
     syncColliders(true);
     inStep_ = false;

@@ -134,11 +134,17 @@ private:
     // Wheels by body for the vehicle solver; rebuilt when wheels or bodies come or go.
     std::vector<std::pair<RigidBody*, std::vector<WheelCollider*>>> vehicleGroups_;
     bool vehicleGroupsDirty_ = true;
+    // Static colliders and triggers added or moved since the last step: only these are tested
+    // against sleeping bodies that stay asleep (see the dispatcher in PhysicsWorld.cpp).
+    std::vector<Collider*> awakeStatics_;
+    void wakeStatic(Collider& c);
+    void sleepStatics();
     std::unordered_set<Collider*> dirtyColliders_;
     std::unordered_set<RigidBody*> dirtyBodies_;
     bool jointsDirty_ = false;
     bool inStep_ = false;
     bool inSync_ = false;
+    uint64_t syncedStamp_ = ~uint64_t{0};  // Transform::lastChange() at the last query sync
     std::vector<PairState> pendingExits_;  // overlaps of colliders that left the world
     float lastDt_ = 0.02f;
     uint32_t layerMasks_[32];

@@ -2,14 +2,13 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/TerrainHeightfieldShape.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainData.h"
 
@@ -17,10 +16,9 @@ namespace sw {
 
 namespace {
 // Keeps the data alive as long as the shape that reads its array.
-struct TerrainShape : btHeightfieldTerrainShape {
+struct TerrainShape : TerrainHeightfieldShape {
     TerrainShape(std::shared_ptr<TerrainData> d, int res)
-        : btHeightfieldTerrainShape(res, res, d->heightData(), 0.0f, 1.0f, 1, false),
-          data(std::move(d)) {}
+        : TerrainHeightfieldShape(res, res, d->heightData(), false), data(std::move(d)) {}
     std::shared_ptr<TerrainData> data;
 };
 }  // namespace

@@ -69,11 +69,11 @@ bool ExcavatorDiging::probe() {
     const sw::RigidBody* own = gameObject().getComponentInParent<sw::RigidBody>();
     constexpr int kProbeLayers =
         sw::kDefaultRaycastLayers & ~(1 << kStoneLayer) & ~(1 << kBucketCatchLayer);
+    // Only the nearest hit past the machine's own body: the ray stops at it instead of
+    // collecting everything up to the sky.
     for (const sw::RaycastHit& h :
-         physics.raycastAll(transform().position(), sw::Vector3::up(), sw::kInfinity, kProbeLayers,
-                            sw::QueryTriggerInteraction::Ignore)) {
-        if (own && h.rigidbody == own)
-            continue;
+         physics.rayQuery(transform().position(), sw::Vector3::up(), sw::kInfinity, kProbeLayers,
+                          sw::QueryTriggerInteraction::Ignore, own, false)) {
         hit = h;
         inGround = h.gameObject && h.gameObject->compareTag("terrain");
         break;

@@ -185,3 +185,33 @@ TEST(SoundFiles, WritesEveryClipAndTheEngineAtTwoPitches) {
 
 }  // namespace
 }  // namespace sw
+
+// A deferred clip plays, loops and reports its length like any other; its samples are made
+// once, when something needs them, and the music's declared length is the tune's.
+TEST(DeferredClip, KnowsItsLengthAndMakesItsSamplesOnceOnFirstUse) {
+    int made = 0;
+    auto clip = sw::AudioClip::deferred("tone", 4410, 44100, [&made] {
+        ++made;
+        return std::vector<float>(4410, 0.25f);
+    });
+    EXPECT_FLOAT_EQ(clip->length(), 0.1f);
+    EXPECT_EQ(clip->sampleCount(), 4410u);
+    EXPECT_EQ(clip->loopEnd(), 4410u);
+    clip->setLoopPoints(441, 4410);
+    EXPECT_EQ(clip->loopStart(), 441u);
+    EXPECT_FALSE(clip->samplesMade());
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(clip->samples().size(), 4410u);
+    EXPECT_EQ(clip->samples()[100], 0.25f);
+    EXPECT_TRUE(clip->samplesMade());
+    EXPECT_EQ(made, 1);
+
+    // A maker that gets the length wrong still yields a clip of the declared length.
+    auto shortClip =
+        sw::AudioClip::deferred("short", 100, 44100, [] { return std::vector<float>(50, 1.0f); });
+    EXPECT_EQ(shortClip->samples().size(), 100u);
+    EXPECT_EQ(shortClip->samples()[99], 0.0f);
+
+    EXPECT_EQ(sw::SoundBank::music()->sampleCount(),
+              sw::SoundSynth::backgroundTune()->sampleCount());
+}

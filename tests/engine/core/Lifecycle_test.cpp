@@ -120,6 +120,33 @@ TEST_F(Fixture, ComponentAddedAtRunTimeWakesAtOnceAndStartsBeforeItsFirstUpdate)
     EXPECT_EQ(j.lines, (V{"late.Awake", "late.OnEnable", "late.Start"}));
 }
 
+// The per-frame passes skip components without per-frame hooks and keep their list of the
+// others current: components added after many frames are reached, destroyed ones drop out,
+// scene order holds.
+TEST_F(Fixture, PerFrameHooksReachLateComponentsAndDropDestroyedOnesInSceneOrder) {
+    struct Idle : Component {};
+    GameObject* first = nullptr;
+    Scene& s = load([&](Scene& s) {
+        first = &s.createObject("a");
+        first->addComponent<Recorder>(j, "a");
+        s.createObject("idle").addComponent<Idle>();
+    });
+    for (int i = 0; i < 3; ++i)
+        engine.frame(0.02f);
+    GameObject& late = s.createObject("b");
+    late.addComponent<Idle>();
+    late.addComponent<Recorder>(j, "b");
+    j.lines.clear();
+    engine.frame(0.02f);
+    EXPECT_EQ(j.lines, (V{"b.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update",
+                          "a.LateUpdate", "b.LateUpdate"}));
+    s.destroy(*first);
+    engine.frame(0.02f);
+    j.lines.clear();
+    engine.frame(0.02f);
+    EXPECT_EQ(j.lines, (V{"b.FixedUpdate", "b.Update", "b.LateUpdate"}));
+}
+
 TEST_F(Fixture, SceneLoadIsDeferredDisablesAllThenDestroysAndKeepsPersistentObjects) {
     engine.scenes().registerScene(0, "First", [&](Scene& s) {
         s.createObject("a").addComponent<Recorder>(j, "a", false);
@@ -173,6 +200,21 @@ TEST_F(Fixture, FindByNamePathAndTagSeeActiveObjectsOnly) {
     EXPECT_EQ(canvas->child("Hidden/Inner")->name(), "Inner");
     EXPECT_EQ(canvas->child(1)->name(), "Hidden");
     EXPECT_EQ(canvas->transform().childCount(), 2);
+
+    // Paths keep up with the hierarchy after lookups: a root made later, a root moved under
+    // another object, a destroyed root, an earlier root of the same name that appears later.
+    GameObject& panel = s.createObject("Panel");
+    s.createObject("Close", &panel);
+    EXPECT_EQ(GameObject::find("Panel/Close")->path(), "Panel/Close");
+    panel.transform().setParent(&canvas->transform());
+    EXPECT_EQ(GameObject::find("Panel/Close"), nullptr);
+    EXPECT_EQ(GameObject::find("Canvas/Panel/Close")->path(), "Canvas/Panel/Close");
+    GameObject& second = s.createObject("Canvas");
+    s.createObject("Dialog", &second).setTag("second");
+    EXPECT_EQ(GameObject::find("Canvas/Dialog")->tag(), "Untagged");  // the first Canvas wins
+    s.destroy(*canvas);
+    engine.frame(0.02f);
+    EXPECT_EQ(GameObject::find("Canvas/Dialog")->tag(), "second");
 }
 
 TEST_F(Fixture, InstantiateBuildsAPrefabCopyAtAPose) {

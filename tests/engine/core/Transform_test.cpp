@@ -75,6 +75,42 @@ TEST(Transform, HierarchyComposesAndReparentingKeepsWorldPose) {
     expectNear(child.transform().localScale(), {2, 2, 2});
 }
 
+// World poses are remembered between changes: every change along the chain (a grandparent's
+// turn, a reparenting, a move back to an earlier pose) must show in a pose read just before.
+TEST(Transform, WorldPoseFollowsEveryChangeAlongTheChain) {
+    Engine engine;
+    engine.scenes().registerScene(0, "T", [](Scene&) {});
+    engine.scenes().loadSceneNow(0);
+    Scene& s = *engine.scenes().activeScene();
+    Transform& a = s.createObject("a").transform();
+    Transform& b = s.createObject("b", &a.gameObject()).transform();
+    Transform& c = s.createObject("c", &b.gameObject()).transform();
+    Transform& other = s.createObject("other").transform();
+    b.setLocalPosition({0, 0, 2});
+    c.setLocalPosition({0, 0, 1});
+    expectNear(c.position(), {0, 0, 3});
+    expectNear(c.forward(), Vector3::forward());
+
+    a.setRotation(Quaternion::Euler(0, 90, 0));  // the grandparent turns
+    expectNear(c.position(), {3, 0, 0});
+    expectNear(c.forward(), Vector3::right());
+    uint64_t turned = c.version();
+
+    b.setLocalRotation(Quaternion::Euler(0, -90, 0));  // the parent turns back
+    expectNear(c.forward(), Vector3::forward());
+    expectNear(c.position(), {2, 0, 1});
+
+    other.setPosition({5, 0, 0});
+    other.setRotation(Quaternion::Euler(0, 180, 0));
+    b.setParent(&other, false);  // the same local pose under another parent
+    expectNear(c.position(), {6, 0, -2});
+    expectNear(c.forward(), Vector3::right());
+    EXPECT_NE(c.version(), turned);
+
+    a.setRotation(Quaternion::identity());  // the old chain no longer moves it
+    expectNear(c.position(), {6, 0, -2});
+}
+
 TEST(Transform, RotateLookAtAndRotateAround) {
     Engine engine;
     engine.scenes().registerScene(0, "T", [](Scene&) {});

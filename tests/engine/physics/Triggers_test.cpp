@@ -241,3 +241,61 @@ TEST_F(Triggers, ChildCollidersReportToTheirObjectAndTheirBody) {
     EXPECT_EQ(crate.getComponent<Probe>()->collisions[0].collider,
               ground.getComponent<TerrainCollider>());
 }
+
+// Static colliders are only tested against bodies that are awake, or in the step after the
+// static one came or moved: a zone or a wall placed or moved onto a sleeping body must still
+// report it, and a sleeping body keeps its stays.
+TEST_F(Triggers, ZonesAndWallsPlacedOrMovedOntoASleepingBodyReportIt) {
+    box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject& crate = box("crate", {0, 0.5f, 0}, {1, 1, 1}, 10.0f);
+    stepCounted(60);
+    auto* rb = crate.getComponent<RigidBody>();
+    rb->sleep();
+    stepCounted(2);
+    ASSERT_TRUE(rb->isSleeping());
+
+    zone = &box("zone", {8, 1, 0}, {2, 2, 2});
+    zone->getComponent<BoxCollider>()->setIsTrigger(true);
+    Probe& z = probe(*zone, zoneLog);
+    stepCounted(3);
+    EXPECT_EQ(z.count("enter"), 0);
+
+    zone->transform().setPosition({0, 1, 0});
+    stepCounted(5);
+    EXPECT_EQ(z.count("enter"), 1);
+    EXPECT_EQ(z.count("stay"), 5);
+    EXPECT_TRUE(rb->isSleeping());  // a trigger wakes nothing
+
+    zone->transform().setPosition({0, 1, 8});
+    stepCounted(2);
+    EXPECT_EQ(z.count("exit"), 1);
+
+    std::vector<Probe::Call> placedLog;
+    GameObject& placed = box("placed", {0, 1, 0}, {2, 2, 2});
+    placed.getComponent<BoxCollider>()->setIsTrigger(true);
+    Probe& p = probe(placed, placedLog);
+    stepCounted(2);
+    EXPECT_EQ(p.count("enter"), 1);
+    EXPECT_EQ(p.count("stay"), 2);
+    placed.getComponent<BoxCollider>()->setEnabled(false);
+    stepCounted(2);
+
+    // A wall slid against the crate's side touches it: one collision enter on each side, also
+    // when the wall came asleep and then moved, and also for a wall built against it.
+    std::vector<Probe::Call> wallLog, crateLog;
+    GameObject& wall = box("wall", {3, 0.5f, 0}, {1, 1, 4});
+    Probe& w = probe(wall, wallLog);
+    Probe& c = probe(crate, crateLog);
+    stepCounted(3);
+    EXPECT_EQ(w.count("collision"), 0);
+    wall.transform().setPosition({0.995f, 0.5f, 0});
+    stepCounted(3);
+    EXPECT_EQ(w.count("collision"), 1);
+    EXPECT_EQ(c.count("collision"), 1);
+
+    std::vector<Probe::Call> builtLog;
+    GameObject& built = box("built", {-0.995f, 0.5f, 0}, {1, 1, 4});
+    Probe& b = probe(built, builtLog);
+    stepCounted(3);
+    EXPECT_EQ(b.count("collision"), 1);
+}
