@@ -494,8 +494,11 @@ void Renderer::bakeTerrain(const TerrainRenderer& t, BakedGpu& b, SplatRect cell
         glGenTextures(1, &b.texture);
         glActiveTexture(GL_TEXTURE0 + kBakedUnit);
         glBindTexture(GL_TEXTURE_2D, b.texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, b.size, b.size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     nullptr);
+        // 16 bits a texel, half the memory of RGBA8 (11 MB instead of 22 with the mipmaps at
+        // 2048²): the picture is opaque colour only, and the grain drawn over it hides the
+        // coarser steps.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB565, b.size, b.size, 0, GL_RGB,
+                     GL_UNSIGNED_SHORT_5_6_5, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
