@@ -244,16 +244,33 @@ void Renderer::compileSurface(int flags) {
     surface_[flags] = std::move(p);
 }
 
+void Renderer::prepareSurfaces(const RenderQuality& q) {
+    const int shadow = q.shadows ? kShadows | (q.softShadows ? 0 : kHardShadows) : 0;
+    const int terrain = kTerrain | (q.detailedTerrain ? 0 : kBakedTerrain);
+    const int lamps = q.maxPointLights > 0 ? kPoints : 0;
+    const int wanted[] = {
+        0, kUnlit, shadow, terrain, terrain | shadow, shadow | lamps, terrain | shadow | lamps};
+    for (int flags = 1; flags < kVariants; ++flags)
+        if (surface_[flags] &&
+            std::find(std::begin(wanted), std::end(wanted), flags) == std::end(wanted))
+            surface_[flags].reset();  // compiled again should it be drawn with after all
+    for (int flags : wanted)
+        variant(flags);
+}
+
+int Renderer::surfaceVariants() const {
+    return static_cast<int>(std::count_if(std::begin(surface_), std::end(surface_),
+                                          [](const auto& p) { return p != nullptr; }));
+}
+
 bool Renderer::buildShaders() {
     using namespace ShaderSources;
-    // The common variants are compiled now (a shader fault stops the start clearly, and the
-    // first frames do not stall); the rest when a quality level first needs them.
-    for (int flags : {0, int(kUnlit), int(kShadows), int(kTerrain | kShadows), int(kTerrain),
-                      int(kShadows | kPoints), int(kTerrain | kShadows | kPoints)}) {
-        compileSurface(flags);
-        if (!surface_[flags] || !surface_[flags]->ok())
-            return false;
-    }
+    // The plain variant checks the shaders now: a fault stops the start clearly.
+    compileSurface(0);
+    if (!surface_[0] || !surface_[0]->ok())
+        return false;
+    // The variants of the level are compiled before its first frame (which then does not stall
+    // on them), once the caller has chosen the level; others when a frame first draws with them.
     const std::string bakeFragment = std::string(kTerrainBlend) + kTerrainBakeFragment;
     bool good = bake_.build("terrain bake", kTerrainBakeVertex, bakeFragment.c_str(), gles_,
                             "#define TERRAIN_LAYERS 1\n") &&
@@ -345,6 +362,7 @@ void Renderer::setQuality(QualityLevel level) {
     if (quality_.level == level && quality_.renderScale == RenderQuality::of(level).renderScale)
         return;
     quality_ = RenderQuality::of(level);
+    surfacesPrepared_ = false;
     Log::info("renderer: quality ", RenderQuality::name(level));
 }
 
@@ -370,6 +388,10 @@ void Renderer::beginFrame() {
         lastFrameMs_ = static_cast<float>(lastFrameCpuNs_ + waited) * 1e-6f;
         if (autoQuality_)
             setQuality(governor_.addFrame(lastFrameMs_));
+    }
+    if (!surfacesPrepared_) {
+        prepareSurfaces(quality_);
+        surfacesPrepared_ = true;
     }
     frameStartNs_ = nowNs();
     ++frameNumber_;

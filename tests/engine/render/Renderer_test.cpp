@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ struct Shots {
     Vector3 boxScreen;   // screen point of the box's top face centre
     Vector3 holeScreen;  // screen point of the edited region's centre
     std::string context;
+    int variants = 0;  // surface shader variants held after the first picture
 };
 
 float diff(Color a, Color b) {
@@ -60,7 +62,9 @@ std::string tmpDir() {
     return dir;
 }
 
-Shots renderScene(bool gles, QualityLevel quality = QualityLevel::High) {
+// The scene at a quality level; with `startAt`, the renderer draws a frame at that level first.
+Shots renderScene(bool gles, QualityLevel quality = QualityLevel::High,
+                  std::optional<QualityLevel> startAt = std::nullopt) {
     Shots shots;
     WindowOptions opts;
     opts.width = kW;
@@ -78,7 +82,7 @@ Shots renderScene(bool gles, QualityLevel quality = QualityLevel::High) {
     EXPECT_TRUE(renderer.ok());
     if (!renderer.ok())
         return shots;
-    renderer.setQuality(quality);
+    renderer.setQuality(startAt.value_or(quality));
     shots.context += std::string(" at ") + RenderQuality::name(quality);
 
     auto data = std::make_shared<TerrainData>();
@@ -135,9 +139,14 @@ Shots renderScene(bool gles, QualityLevel quality = QualityLevel::High) {
     const float panel[8] = {120, 0, 160, 0, 160, 40, 120, 40};
     ui.addQuad(nullptr, panel, uv, Color(1.0f, 0.0f, 0.0f, 0.5f).packed(), 140, 0, 20, 40);
 
+    if (startAt) {
+        renderer.renderFrame(scene, ui);
+        renderer.setQuality(quality);
+    }
     renderer.renderFrame(scene, ui);
     EXPECT_GT(renderer.stats().drawCalls, 3);
     EXPECT_TRUE(renderer.readPixels(shots.first.rgba, shots.first.w, shots.first.h));
+    shots.variants = renderer.surfaceVariants();
     shots.boxScreen = cam->worldToScreenPoint({30.0f, 9.0f, 34.0f});
     shots.holeScreen = cam->worldToScreenPoint({40.0f, 5.0f, 30.0f});
     const std::string tag = (gles ? "_gles_" : "_gl_") + std::string(RenderQuality::name(quality));
@@ -261,6 +270,32 @@ TEST(Renderer, CheaperQualityLevelsKeepThePicture) {
                 total += std::abs(high.first.rgba[i] - shots.first.rgba[i]);
         double mean = static_cast<double>(total) / (high.first.rgba.size() * 3 / 4);
         EXPECT_LT(mean, 12.0) << RenderQuality::name(level);
+    }
+}
+
+// A level holds the shader variants it draws with: those of the level before are freed and
+// compiled again when needed, so a switch either way draws what a fresh start at the level does.
+TEST(Renderer, SwitchingLevelsKeepsOnlyTheLevelsShadersAndThePicture) {
+    Shots high = renderScene(false, QualityLevel::High);
+    Shots low = renderScene(false, QualityLevel::Low);
+    ASSERT_FALSE(high.first.rgba.empty());
+    ASSERT_FALSE(low.first.rgba.empty());
+    EXPECT_LT(low.variants, high.variants);
+    struct Case {
+        QualityLevel from, to;
+        const Shots& fresh;
+    } cases[] = {{QualityLevel::High, QualityLevel::Low, low},
+                 {QualityLevel::Low, QualityLevel::High, high}};
+    for (const Case& c : cases) {
+        Shots switched = renderScene(false, c.to, c.from);
+        SCOPED_TRACE(switched.context);
+        checkShots(switched);
+        EXPECT_EQ(switched.variants, c.fresh.variants);
+        ASSERT_EQ(switched.first.rgba.size(), c.fresh.first.rgba.size());
+        long total = 0;
+        for (size_t i = 0; i < switched.first.rgba.size(); ++i)
+            total += std::abs(switched.first.rgba[i] - c.fresh.first.rgba[i]);
+        EXPECT_LT(static_cast<double>(total) / switched.first.rgba.size(), 0.5);
     }
 }
 
