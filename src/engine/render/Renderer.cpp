@@ -131,7 +131,6 @@ Renderer::Renderer(Window& window) : window_(window), gles_(window.isGles()) {
     quality_ = RenderQuality::of(QualityLevel::High);
     if (!buildShaders())
         return;
-    createShadowMap();
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &spriteVao_);
     glGenBuffers(1, &spriteVbo_);
@@ -317,6 +316,13 @@ void Renderer::createShadowMap() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void Renderer::releaseShadowMap() {
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowTex_);
+    shadowFbo_ = 0;
+    shadowTex_ = 0;
+}
+
 void Renderer::finish() {
     if (ok_)
         glFinish();
@@ -391,6 +397,11 @@ void Renderer::beginFrame() {
     }
     if (!surfacesPrepared_) {
         prepareSurfaces(quality_);
+        // The shadow map (4 MB of depth at 1024²) exists only while the level draws shadows.
+        if (quality_.shadows && !shadowFbo_)
+            createShadowMap();
+        else if (!quality_.shadows && shadowFbo_)
+            releaseShadowMap();
         surfacesPrepared_ = true;
     }
     frameStartNs_ = nowNs();

@@ -83,6 +83,7 @@ private:
 
     bool buildShaders();
     void createShadowMap();
+    void releaseShadowMap();
     void prepareTerrains(RenderWorld& world);
     void renderCamera(RenderWorld& world, Camera& cam, const Light* sun);
     void renderShadowMap(RenderWorld& world, const Light& sun, const Camera& cam);

@@ -43,10 +43,11 @@ struct Image {
 };
 
 struct Shots {
-    Image first;         // the scene as built
-    Image afterEdit;     // after lowering and repainting a terrain region
-    Vector3 boxScreen;   // screen point of the box's top face centre
-    Vector3 holeScreen;  // screen point of the edited region's centre
+    Image first;           // the scene as built
+    Image afterEdit;       // after lowering and repainting a terrain region
+    Vector3 boxScreen;     // screen point of the box's top face centre
+    Vector3 holeScreen;    // screen point of the edited region's centre
+    Vector3 shadowScreen;  // screen point of ground in the box's shadow (beside it, sunwards away)
     std::string context;
     int variants = 0;  // surface shader variants held after the first picture
 };
@@ -149,6 +150,7 @@ Shots renderScene(bool gles, QualityLevel quality = QualityLevel::High,
     shots.variants = renderer.surfaceVariants();
     shots.boxScreen = cam->worldToScreenPoint({30.0f, 9.0f, 34.0f});
     shots.holeScreen = cam->worldToScreenPoint({40.0f, 5.0f, 30.0f});
+    shots.shadowScreen = cam->worldToScreenPoint({33.5f, 5.0f, 35.5f});
     const std::string tag = (gles ? "_gles_" : "_gl_") + std::string(RenderQuality::name(quality));
     renderer.saveScreenshot(tmpDir() + "/render" + tag + ".png");
 
@@ -297,6 +299,12 @@ TEST(Renderer, SwitchingLevelsKeepsOnlyTheLevelsShadersAndThePicture) {
             total += std::abs(switched.first.rgba[i] - c.fresh.first.rgba[i]);
         EXPECT_LT(static_cast<double>(total) / switched.first.rgba.size(), 0.5);
     }
+    // Low draws no shadows; high does, also after starting low (the shadow map made then).
+    Shots up = renderScene(false, QualityLevel::High, QualityLevel::Low);
+    auto brightness = [](Color c) { return c.r + c.g + c.b; };
+    const float unshadowed = brightness(low.first.atScreen(low.shadowScreen));
+    EXPECT_LT(brightness(high.first.atScreen(high.shadowScreen)), unshadowed * 0.8f);
+    EXPECT_LT(brightness(up.first.atScreen(up.shadowScreen)), unshadowed * 0.8f);
 }
 
 TEST(QualityGovernor, StepsDownOnSlowFramesOnlyAndNeverBackUp) {
