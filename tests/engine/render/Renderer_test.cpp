@@ -18,6 +18,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TerrainRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/Window.h"
 #include "engine/terrain/Terrain.h"
 
@@ -139,6 +140,12 @@ Shots renderScene(bool gles, QualityLevel quality = QualityLevel::High,
     // A half-transparent red panel in the top-right corner, clipped to its right half.
     const float panel[8] = {120, 0, 160, 0, 160, 40, 120, 40};
     ui.addQuad(nullptr, panel, uv, Color(1.0f, 0.0f, 0.0f, 0.5f).packed(), 140, 0, 20, 40);
+    // Coverage-only texels (as the glyph atlas stores them) at half alpha, tinted green, over
+    // the sky: white times the tint, blended by the coverage.
+    auto coverage = std::make_shared<Texture2D>(4, 4, "coverage", Texture2D::Format::Alpha8);
+    coverage->fill(Color(1.0f, 1.0f, 1.0f, 0.5f));
+    const float mark[8] = {100, 0, 118, 0, 118, 20, 100, 20};
+    ui.addQuad(coverage.get(), mark, uv, Color(0.0f, 1.0f, 0.0f, 1.0f).packed());
 
     if (startAt) {
         renderer.renderFrame(scene, ui);
@@ -214,6 +221,12 @@ void checkShots(const Shots& s) {
     EXPECT_NEAR(shown.r, 0.5f + 0.5f * clipped.r, 0.06f);
     EXPECT_NEAR(shown.g, 0.5f * clipped.g, 0.06f);
     EXPECT_NEAR(shown.b, 0.5f * clipped.b, 0.06f);
+
+    // The coverage texture: half the green tint over the sky beside it.
+    Color skyBeside = s.first.at(90, 10), tinted = s.first.at(109, 10);
+    EXPECT_NEAR(tinted.r, 0.5f * skyBeside.r, 0.06f);
+    EXPECT_NEAR(tinted.g, 0.5f + 0.5f * skyBeside.g, 0.06f);
+    EXPECT_NEAR(tinted.b, 0.5f * skyBeside.b, 0.06f);
 
     // The minimap inset: its upper part is the clear colour, its lower part the box (the
     // render texture is not upside down).
