@@ -2,8 +2,9 @@
 # Memory of the real game rendered offscreen (Mesa's software GL), read from the game's own
 # state dumps (`memory`: the resident size and its peak, as /proc/self/status counts them).
 #
-#   bench/memory.sh peak [BIN]   level 1 at each quality level: the peak over PEAK_FRAMES frames
-#                                (default 300) with the objective and steering dialogs closed
+#   bench/memory.sh peak [BIN]   level 1 at each quality level and at auto: the peak over
+#                                PEAK_FRAMES frames (default 300), the objective and steering
+#                                dialogs closed
 #   bench/memory.sh flat [BIN]   free mode driven round the site for FLAT_SECONDS of game time
 #                                (default 600) at frames of FRAME_DT seconds (default 1/60) and
 #                                QUALITY (default auto): the resident size every 30 s of game
@@ -50,7 +51,7 @@ run() {  # script, dump, game arguments...
 case $mode in
 peak)
     echo "$dialogs" >"$work/peak.jsonl"
-    for q in low medium high; do
+    for q in low medium high auto; do
         run "$work/peak.jsonl" "$work/$q.out" --level 1 --quality "$q" --frames "$frames"
         read -r rss peak _ < <(samples "$work/$q.out" | tail -1)
         echo "level 1, $q, $frames frames: peak $(mib "$peak"), at the end $(mib "$rss")"
