@@ -2,9 +2,9 @@
 # Memory of the real game rendered offscreen (Mesa's software GL), read from the game's own
 # state dumps (`memory`: the resident size and its peak, as /proc/self/status counts them).
 #
-#   bench/memory.sh peak [BIN]   level 1 at each quality level and at auto: the peak over
-#                                PEAK_FRAMES frames (default 300), the objective and steering
-#                                dialogs closed
+#   bench/memory.sh peak [BIN]   the main menu (the baseline), then level 1 at each quality
+#                                level and at auto: the peak over PEAK_FRAMES frames (default
+#                                300), the objective and steering dialogs closed
 #   bench/memory.sh flat [BIN]   free mode driven round the site for FLAT_SECONDS of game time
 #                                (default 600) at frames of FRAME_DT seconds (default 1/60) and
 #                                QUALITY (default auto): the resident size every 30 s of game
@@ -50,6 +50,11 @@ run() {  # script, dump, game arguments...
 
 case $mode in
 peak)
+    # The floor under any level: the GL context, the fonts, the sounds and the main menu.
+    echo '{"at": 0.1, "do": "dump"}' >"$work/menu.jsonl"
+    run "$work/menu.jsonl" "$work/menu.out" --scene 0 --frames "$frames"
+    read -r rss peak _ < <(samples "$work/menu.out" | tail -1)
+    echo "main menu (baseline), $frames frames: peak $(mib "$peak"), at the end $(mib "$rss")"
     echo "$dialogs" >"$work/peak.jsonl"
     for q in low medium high auto; do
         run "$work/peak.jsonl" "$work/$q.out" --level 1 --quality "$q" --frames "$frames"
