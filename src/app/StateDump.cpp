@@ -6,6 +6,7 @@
 #include "app/DumperDump.h"
 #include "app/ExcavatorDump.h"
 #include "app/HudDump.h"
+#include "app/MemoryDump.h"
 #include "app/StonesDump.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -86,6 +87,7 @@ json StateDump::capture(const std::vector<std::string>& log) {
     d["hud"] = HudDump::capture();
     d["toasts"] = sw::Toasts::takeShown();
     d["log"] = log;
+    d["memory"] = MemoryDump::capture();
     return d;
 }
 

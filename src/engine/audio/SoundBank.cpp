@@ -1,6 +1,9 @@
 #include "engine/audio/SoundBank.h"
 
 #include <mutex>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <thread>
 
 #include "engine/audio/AudioClip.h"
@@ -25,7 +28,14 @@ Slot engineClip, turboClip, clickClip, sandClip, musicClip;
 void SoundBank::preloadInBackground() {
     // Joined at exit. Synthesis is plain arithmetic on sample arrays: nothing it touches is
     // shared with the main thread but the slots.
-    static std::jthread worker([] { preload(); });
+    static std::jthread worker([] {
+        preload();
+#ifdef __GLIBC__
+        // The synthesis ran in this thread's own malloc arena; its working buffers (about 8 MB,
+        // the clips themselves stay) would otherwise be kept by the arena for the whole run.
+        malloc_trim(0);
+#endif
+    });
 }
 
 void SoundBank::preload() {

@@ -18,13 +18,39 @@ struct PackedVertex {
 };
 static_assert(sizeof(PackedVertex) == 36);
 
-void deleteMesh(GpuMesh& g) {
+}  // namespace
+
+void GpuCache::deleteMesh(GpuMesh& g) {
     glDeleteVertexArrays(1, &g.vao);
     glDeleteBuffers(1, &g.vbo);
     glDeleteBuffers(1, &g.ibo);
+    if (g.sharedIndices)
+        releaseShared(g.sharedIndices);
+    g = {};
 }
 
-}  // namespace
+GLuint GpuCache::acquireShared(const SharedIndices& list) {
+    SharedIbo& s = sharedIbos_[list.id];
+    if (!s.ibo) {
+        glGenBuffers(1, &s.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
+                     list.indices.data(), GL_STATIC_DRAW);
+    }
+    ++s.users;
+    return s.ibo;
+}
+
+void GpuCache::releaseShared(uint64_t id) {
+    auto it = sharedIbos_.find(id);
+    if (it == sharedIbos_.end())
+        return;
+    if (--it->second.users <= 0) {
+        glDeleteBuffers(1, &it->second.ibo);
+        sharedIbos_.erase(it);
+    }
+}
 
 GpuCache::~GpuCache() {
     clear();
@@ -42,6 +68,7 @@ void GpuCache::clear() {
     meshes_.clear();
     textures_.clear();
     targets_.clear();
+    sharedIbos_.clear();  // their last users went with the meshes
 }
 
 void GpuCache::beginFrame(uint64_t frame) {
@@ -70,9 +97,11 @@ void GpuCache::upload(GpuMesh& g, const Mesh& m) {
         v.v = t.y;
         v.rgba = i < col.size() ? col[i].packed() : 0xFFFFFFFFu;
     }
+    const SharedIndices* shared = m.sharedIndices().get();
     // A vertex-only edit of an uploaded mesh (terrain heights) keeps its triangles.
-    const bool sameTriangles =
-        g.vao && g.indicesVersion == m.indicesVersion() && g.vertexCount == pos.size();
+    const bool sameTriangles = g.vao && g.indicesVersion == m.indicesVersion() &&
+                               g.vertexCount == pos.size() &&
+                               g.sharedIndices == (shared ? shared->id : 0);
     // Indices that point past the vertices would read out of bounds on the GPU: drop the mesh.
     GLsizei count = sameTriangles ? g.indexCount : static_cast<GLsizei>(m.indices().size());
     if (!sameTriangles)
@@ -85,10 +114,8 @@ void GpuCache::upload(GpuMesh& g, const Mesh& m) {
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
-        glGenBuffers(1, &g.ibo);
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         const GLsizei stride = sizeof(PackedVertex);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
@@ -113,6 +140,25 @@ void GpuCache::upload(GpuMesh& g, const Mesh& m) {
     }
     if (sameTriangles) {
         // The index buffer stays as it is.
+    } else if (shared) {
+        // Drawn with the list's one buffer; a buffer of its own, if it had one, goes.
+        const uint64_t before = g.sharedIndices;
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, acquireShared(*shared));
+        g.sharedIndices = shared->id;
+        if (before)
+            releaseShared(before);
+        glDeleteBuffers(1, &g.ibo);
+        g.ibo = 0;
+        g.indexCapacity = 0;
+    } else if (!g.ibo || g.sharedIndices) {
+        if (g.sharedIndices)
+            releaseShared(g.sharedIndices);
+        g.sharedIndices = 0;
+        glGenBuffers(1, &g.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ibytes), m.indices().data(),
+                     GL_STATIC_DRAW);
+        g.indexCapacity = ibytes;
     } else if (ibytes <= g.indexCapacity && ibytes > 0) {
         glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes),
                         m.indices().data());
@@ -143,8 +189,17 @@ void GpuCache::upload(GpuTexture& g, const Texture2D& t) {
         glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 t.pixels().data());
+    if (t.format() == Texture2D::Format::Alpha8) {
+        // One byte a texel, read by the shaders as white with that alpha.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.width(), t.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     t.pixels().data());
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        for (int c = 0; c < 4; ++c)
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + c, swizzle[c]);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, t.pixels().data());
+    }
     GLint wrap = t.wrap == Texture2D::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);

@@ -25,7 +25,8 @@ struct GpuMesh {
     uint64_t lastUsed = 0;        // frame number
     Bounds bounds;                // of the uploaded positions
     size_t vertexCapacity = 0;
-    size_t indexCapacity = 0;
+    size_t indexCapacity = 0;    // of its own index buffer
+    uint64_t sharedIndices = 0;  // SharedIndices::id whose buffer the vao draws with, or 0
 };
 
 struct GpuTexture {
@@ -67,9 +68,19 @@ public:
     const UploadStats& uploads() const { return uploads_; }
     size_t meshCount() const { return meshes_.size(); }
     size_t textureCount() const { return textures_.size(); }
+    // Index buffers of shared triangle lists, each held while a cached mesh draws with it.
+    size_t sharedIndexBufferCount() const { return sharedIbos_.size(); }
 
 private:
+    struct SharedIbo {
+        GLuint ibo = 0;
+        int users = 0;  // cached meshes whose vao draws with it
+    };
     void upload(GpuMesh& g, const Mesh& m);
+    void deleteMesh(GpuMesh& g);
+    // The buffer of a shared list, uploaded on first use; one more user.
+    GLuint acquireShared(const SharedIndices& list);
+    void releaseShared(uint64_t id);
     std::vector<uint8_t> packed_;  // interleaved vertices of the mesh being uploaded
     void upload(GpuTexture& g, const Texture2D& t);
 
@@ -78,6 +89,7 @@ private:
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
     std::unordered_map<uint64_t, GpuRenderTarget> targets_;  // by the target texture's id
+    std::unordered_map<uint64_t, SharedIbo> sharedIbos_;     // by SharedIndices::id
 };
 
 }  // namespace sw

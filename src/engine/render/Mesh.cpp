@@ -3,19 +3,40 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <utility>
 
 namespace sw {
 
 namespace {
 std::atomic<uint64_t> nextMeshId{1};
-}
+std::atomic<uint64_t> nextIndicesId{1};
+}  // namespace
+
+SharedIndices::SharedIndices(std::vector<uint32_t> list)
+    : indices(std::move(list)), id(nextIndicesId++) {}
 
 Mesh::Mesh(std::string name) : name_(std::move(name)), id_(nextMeshId++) {}
 
+std::vector<uint32_t>& Mesh::indices() {
+    if (sharedIndices_) {
+        indices_ = sharedIndices_->indices;
+        sharedIndices_.reset();
+    }
+    return indices_;
+}
+
+void Mesh::shareIndices(SharedIndicesPtr list) {
+    sharedIndices_ = std::move(list);
+    indices_.clear();
+    indices_.shrink_to_fit();
+    markDirty();
+}
+
 void Mesh::recalculateNormals() {
     normals_.assign(positions_.size(), Vector3{});
-    for (size_t i = 0; i + 2 < indices_.size(); i += 3) {
-        uint32_t a = indices_[i], b = indices_[i + 1], c = indices_[i + 2];
+    const std::vector<uint32_t>& tris = std::as_const(*this).indices();
+    for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+        uint32_t a = tris[i], b = tris[i + 1], c = tris[i + 2];
         assert(a < positions_.size() && b < positions_.size() && c < positions_.size());
         // Clockwise front faces: the outward normal is (c - a) x (b - a).
         Vector3 n = Vector3::Cross(positions_[c] - positions_[a], positions_[b] - positions_[a]);
@@ -47,6 +68,7 @@ void Mesh::clear() {
     uvs_.clear();
     colors_.clear();
     indices_.clear();
+    sharedIndices_.reset();
     markDirty();
 }
 
@@ -67,8 +89,9 @@ void Mesh::append(const Mesh& other) {
     fill(uvs_, other.uvs_, Vector2{});
     fill(colors_, other.colors_, Color::white());
     positions_.insert(positions_.end(), other.positions_.begin(), other.positions_.end());
-    for (uint32_t i : other.indices_)
-        indices_.push_back(static_cast<uint32_t>(base + i));
+    std::vector<uint32_t>& mine = indices();
+    for (uint32_t i : other.indices())
+        mine.push_back(static_cast<uint32_t>(base + i));
     markDirty();
 }
 

@@ -13,6 +13,15 @@
 
 namespace sw {
 
+// A triangle list several meshes draw with (the terrain's chunks of one layout): held once on
+// the CPU and uploaded once to the GPU, however many meshes share it.
+struct SharedIndices {
+    explicit SharedIndices(std::vector<uint32_t> list);
+    const std::vector<uint32_t> indices;
+    const uint64_t id;  // unique for the program run; the renderer's cache key
+};
+using SharedIndicesPtr = std::shared_ptr<const SharedIndices>;
+
 struct Bounds {
     Vector3 min;  // smallest corner
     Vector3 max;  // largest corner
@@ -39,12 +48,18 @@ public:
     // Empty (white) or one per position.
     std::vector<Color>& colors() { return colors_; }
     const std::vector<Color>& colors() const { return colors_; }
-    // Triangle list.
-    std::vector<uint32_t>& indices() { return indices_; }
-    const std::vector<uint32_t>& indices() const { return indices_; }
+    // Triangle list. Editing access to a shared list first gives the mesh a copy of its own.
+    std::vector<uint32_t>& indices();
+    const std::vector<uint32_t>& indices() const {
+        return sharedIndices_ ? sharedIndices_->indices : indices_;
+    }
+    // Draws with a list other meshes share instead of one of its own (null: back to an empty
+    // list of its own).
+    void shareIndices(SharedIndicesPtr list);
+    const SharedIndicesPtr& sharedIndices() const { return sharedIndices_; }
 
     int vertexCount() const { return static_cast<int>(positions_.size()); }
-    int triangleCount() const { return static_cast<int>(indices_.size() / 3); }
+    int triangleCount() const { return static_cast<int>(indices().size() / 3); }
 
     // Area-weighted smooth normals from the triangles.
     void recalculateNormals();
@@ -69,6 +84,7 @@ private:
     std::vector<Vector2> uvs_;
     std::vector<Color> colors_;
     std::vector<uint32_t> indices_;
+    SharedIndicesPtr sharedIndices_;  // when set, drawn instead of indices_ (then empty)
     uint64_t version_ = 1;
     uint64_t indicesVersion_ = 1;
 };

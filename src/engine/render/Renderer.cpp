@@ -131,7 +131,6 @@ Renderer::Renderer(Window& window) : window_(window), gles_(window.isGles()) {
     quality_ = RenderQuality::of(QualityLevel::High);
     if (!buildShaders())
         return;
-    createShadowMap();
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &spriteVao_);
     glGenBuffers(1, &spriteVbo_);
@@ -244,16 +243,33 @@ void Renderer::compileSurface(int flags) {
     surface_[flags] = std::move(p);
 }
 
+void Renderer::prepareSurfaces(const RenderQuality& q) {
+    const int shadow = q.shadows ? kShadows | (q.softShadows ? 0 : kHardShadows) : 0;
+    const int terrain = kTerrain | (q.detailedTerrain ? 0 : kBakedTerrain);
+    const int lamps = q.maxPointLights > 0 ? kPoints : 0;
+    const int wanted[] = {
+        0, kUnlit, shadow, terrain, terrain | shadow, shadow | lamps, terrain | shadow | lamps};
+    for (int flags = 1; flags < kVariants; ++flags)
+        if (surface_[flags] &&
+            std::find(std::begin(wanted), std::end(wanted), flags) == std::end(wanted))
+            surface_[flags].reset();  // compiled again should it be drawn with after all
+    for (int flags : wanted)
+        variant(flags);
+}
+
+int Renderer::surfaceVariants() const {
+    return static_cast<int>(std::count_if(std::begin(surface_), std::end(surface_),
+                                          [](const auto& p) { return p != nullptr; }));
+}
+
 bool Renderer::buildShaders() {
     using namespace ShaderSources;
-    // The common variants are compiled now (a shader fault stops the start clearly, and the
-    // first frames do not stall); the rest when a quality level first needs them.
-    for (int flags : {0, int(kUnlit), int(kShadows), int(kTerrain | kShadows), int(kTerrain),
-                      int(kShadows | kPoints), int(kTerrain | kShadows | kPoints)}) {
-        compileSurface(flags);
-        if (!surface_[flags] || !surface_[flags]->ok())
-            return false;
-    }
+    // The plain variant checks the shaders now: a fault stops the start clearly.
+    compileSurface(0);
+    if (!surface_[0] || !surface_[0]->ok())
+        return false;
+    // The variants of the level are compiled before its first frame (which then does not stall
+    // on them), once the caller has chosen the level; others when a frame first draws with them.
     const std::string bakeFragment = std::string(kTerrainBlend) + kTerrainBakeFragment;
     bool good = bake_.build("terrain bake", kTerrainBakeVertex, bakeFragment.c_str(), gles_,
                             "#define TERRAIN_LAYERS 1\n") &&
@@ -298,6 +314,13 @@ void Renderer::createShadowMap() {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         Log::error("renderer: shadow framebuffer incomplete; shadows off");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::releaseShadowMap() {
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowTex_);
+    shadowFbo_ = 0;
+    shadowTex_ = 0;
 }
 
 void Renderer::finish() {
@@ -345,6 +368,7 @@ void Renderer::setQuality(QualityLevel level) {
     if (quality_.level == level && quality_.renderScale == RenderQuality::of(level).renderScale)
         return;
     quality_ = RenderQuality::of(level);
+    surfacesPrepared_ = false;
     Log::info("renderer: quality ", RenderQuality::name(level));
 }
 
@@ -370,6 +394,15 @@ void Renderer::beginFrame() {
         lastFrameMs_ = static_cast<float>(lastFrameCpuNs_ + waited) * 1e-6f;
         if (autoQuality_)
             setQuality(governor_.addFrame(lastFrameMs_));
+    }
+    if (!surfacesPrepared_) {
+        prepareSurfaces(quality_);
+        // The shadow map (4 MB of depth at 1024²) exists only while the level draws shadows.
+        if (quality_.shadows && !shadowFbo_)
+            createShadowMap();
+        else if (!quality_.shadows && shadowFbo_)
+            releaseShadowMap();
+        surfacesPrepared_ = true;
     }
     frameStartNs_ = nowNs();
     ++frameNumber_;
@@ -494,8 +527,11 @@ void Renderer::bakeTerrain(const TerrainRenderer& t, BakedGpu& b, SplatRect cell
         glGenTextures(1, &b.texture);
         glActiveTexture(GL_TEXTURE0 + kBakedUnit);
         glBindTexture(GL_TEXTURE_2D, b.texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, b.size, b.size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     nullptr);
+        // 16 bits a texel, half the memory of RGBA8 (11 MB instead of 22 with the mipmaps at
+        // 2048²): the picture is opaque colour only, and the grain drawn over it hides the
+        // coarser steps.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB565, b.size, b.size, 0, GL_RGB,
+                     GL_UNSIGNED_SHORT_5_6_5, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -62,6 +62,8 @@ public:
     // Wall time of the last frame's GL work, from its start to the moment the GL finished the
     // frame before it (at most one frame is in flight).
     float lastFrameMs() const { return lastFrameMs_; }
+    // Surface shader variants compiled and held now.
+    int surfaceVariants() const;
     // Waits until the GPU has finished every command sent (benchmarks time whole frames).
     void finish();
 
@@ -81,6 +83,7 @@ private:
 
     bool buildShaders();
     void createShadowMap();
+    void releaseShadowMap();
     void prepareTerrains(RenderWorld& world);
     void renderCamera(RenderWorld& world, Camera& cam, const Light* sun);
     void renderShadowMap(RenderWorld& world, const Light& sun, const Camera& cam);
@@ -100,6 +103,9 @@ private:
     int variant(int flags);
     ShaderProgram& surface(int flags);
     void compileSurface(int flags);
+    // Compiles the surface variants a quality level draws with and frees the others: each
+    // variant is a few MB of the driver's compiled code.
+    void prepareSurfaces(const RenderQuality& q);
     // The framebuffer screen cameras draw into: the window's, or the scaled scene target.
     void prepareSceneTarget();
     void presentSceneTarget();
@@ -126,6 +132,7 @@ private:
     std::unique_ptr<ShaderProgram> surface_[kVariants];
     bool surfaceFailed_[kVariants] = {};
     uint64_t surfaceStamp_[kVariants] = {};  // camera pass whose frame uniforms it holds
+    bool surfacesPrepared_ = false;          // the quality level's variants are compiled
     uint64_t cameraStamp_ = 0;
     ShaderProgram depth_, sky_, sprite_, ui_;
     TexturePtr white_;

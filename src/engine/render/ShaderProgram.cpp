@@ -59,6 +59,10 @@ bool ShaderProgram::build(const char* name, const char* vs, const char* fs, bool
     glAttachShader(p, v);
     glAttachShader(p, f);
     glLinkProgram(p);
+    // Detached as well as deleted: a shader still attached lives on with its compiled form,
+    // which the linked program no longer needs (about 0.5 MB a stage on a software GL).
+    glDetachShader(p, v);
+    glDetachShader(p, f);
     glDeleteShader(v);
     glDeleteShader(f);
     GLint okFlag = 0;

@@ -140,11 +140,12 @@ void TerrainRenderer::buildChunk(TerrainChunk& ch) {
     auto& pos = m.positions();
     auto& nrm = m.normals();
     auto& uv = m.uvs();
-    auto& idx = m.indices();
+    // The triangles depend only on the chunk's size: built here, then shared with every chunk
+    // of that size (one list on the CPU and one buffer on the GPU instead of one per chunk).
+    std::vector<uint32_t> idx;
     pos.clear();
     nrm.clear();
     uv.clear();
-    idx.clear();
     const int w = ch.columns + 1;
     float minY = 1e30f, maxY = -1e30f;
     // The full-resolution samples of the chunk.
@@ -175,6 +176,19 @@ void TerrainRenderer::buildChunk(TerrainChunk& ch) {
         s.push_back(cells);
         return s;
     };
+    // Every level's grid and skirt ring, counted first so the arrays are allocated once at
+    // their size (the chunks' vertices stay in memory for the in-place height refreshes).
+    size_t vertexTotal = 0;
+    for (int lod = 0; lod < kTerrainLods; ++lod) {
+        const int step = std::min(1 << lod, std::min(ch.columns, ch.rows));
+        const size_t nc = samples(ch.columns, step).size(), nr = samples(ch.rows, step).size();
+        vertexTotal += nc * nr + 2 * (nc - 1) + 2 * (nr - 1);
+    }
+    pos.reserve(vertexTotal);
+    nrm.reserve(vertexTotal);
+    uv.reserve(vertexTotal);
+    ch.vertexSample.reserve(vertexTotal);
+    ch.vertexSkirt.reserve(vertexTotal);
     for (int lod = 0; lod < kTerrainLods; ++lod) {
         const int step = std::min(1 << lod, std::min(ch.columns, ch.rows));
         const std::vector<int> cs = samples(ch.columns, step), rs = samples(ch.rows, step);
@@ -229,6 +243,10 @@ void TerrainRenderer::buildChunk(TerrainChunk& ch) {
         }
         ch.lodCount[lod] = static_cast<int>(idx.size()) - ch.lodFirst[lod];
     }
+    SharedIndicesPtr& shared = sharedIndices_[{ch.columns, ch.rows}];
+    if (!shared || shared->indices != idx)
+        shared = std::make_shared<const SharedIndices>(std::move(idx));
+    m.shareIndices(shared);
     ch.bounds = {{ch.column * dx, minY, ch.row * dz},
                  {(ch.column + ch.columns) * dx, maxY, (ch.row + ch.rows) * dz}};
     m.markDirty();

@@ -8,7 +8,9 @@
 // given directly.
 
 #include <array>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -114,6 +116,8 @@ private:
     bool splatAllDirty_ = true;
     SplatRect splatDirty_;
     uint64_t splatGeneration_ = 0;
+    // The triangle list of each chunk size (columns, rows), shared by the chunks of that size.
+    std::map<std::pair<int, int>, SharedIndicesPtr> sharedIndices_;
     std::vector<float> scratchY_;    // refreshed samples' heights (no allocation per edit)
     std::vector<Vector3> scratchN_;  // and normals
     RenderWorld* world_ = nullptr;

@@ -1,7 +1,9 @@
 #pragma once
-// CPU-side RGBA8 image. Code that draws (procedural textures, the glyph atlas, sprites) writes
-// pixels and calls markDirty(); the renderer uploads a texture again when its version changed.
-// Headless runs never touch the GPU.
+// CPU-side image, RGBA8 or coverage only (Alpha8: white with one byte of alpha a texel, a
+// quarter of the memory, on the CPU and the GPU, for the glyph atlas). Code that draws
+// (procedural textures, the glyph atlas, sprites) writes pixels and calls markDirty(); the
+// renderer uploads a texture again when its version changed. Headless runs never touch the
+// GPU.
 
 #include <cstdint>
 #include <functional>
@@ -17,8 +19,9 @@ class Texture2D {
 public:
     enum class Filter { Nearest, Linear, Mipmapped };
     enum class Wrap { Repeat, Clamp };
+    enum class Format { Rgba8, Alpha8 };
 
-    Texture2D(int width, int height, std::string name = {});
+    Texture2D(int width, int height, std::string name = {}, Format format = Format::Rgba8);
     // A texture whose pixels are painted by painter(x, y) when they are first needed (drawn,
     // read or written): procedural textures cost a headless run nothing. The painter must
     // own what it uses.
@@ -30,7 +33,9 @@ public:
     const std::string& name() const { return name_; }
     // Unique for the program run; the renderer's cache key (never reused, unlike addresses).
     uint64_t id() const { return id_; }
-    // Row 0 is the top row of the image.
+    Format format() const { return format_; }
+    int bytesPerPixel() const { return format_ == Format::Alpha8 ? 1 : 4; }
+    // Row 0 is the top row of the image; bytesPerPixel() bytes a pixel.
     std::vector<uint8_t>& pixels() {
         paint();
         return pixels_;
@@ -61,6 +66,7 @@ private:
 
     int width_;
     int height_;
+    Format format_ = Format::Rgba8;
     std::string name_;
     uint64_t id_;
     // Filled on first use when a painter is waiting (see painted()).

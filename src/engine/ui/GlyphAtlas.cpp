@@ -15,8 +15,9 @@ GlyphAtlas::GlyphAtlas(int pageSize) : pageSize_(pageSize) {
 }
 
 void GlyphAtlas::addPage() {
-    auto page =
-        std::make_shared<Texture2D>(pageSize_, pageSize_, "glyphs" + std::to_string(pages_.size()));
+    // Coverage only: a quarter of the memory of RGBA, on the CPU and on the GPU.
+    auto page = std::make_shared<Texture2D>(
+        pageSize_, pageSize_, "glyphs" + std::to_string(pages_.size()), Texture2D::Format::Alpha8);
     page->filter = Texture2D::Filter::Linear;
     page->wrap = Texture2D::Wrap::Clamp;
     page->fill(Color(1, 1, 1, 0));
@@ -47,8 +48,7 @@ AtlasSlot GlyphAtlas::add(int width, int height, const uint8_t* coverage, int pi
     for (int row = 0; row < height; ++row) {
         const uint8_t* src = coverage + static_cast<ptrdiff_t>(row) * pitch;
         for (int col = 0; col < width; ++col) {
-            size_t i = (static_cast<size_t>(slot.y + row) * pageSize_ + slot.x + col) * 4;
-            px[i + 3] = src[col];
+            px[static_cast<size_t>(slot.y + row) * pageSize_ + slot.x + col] = src[col];
         }
     }
     page.markDirty();

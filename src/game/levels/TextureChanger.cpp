@@ -22,7 +22,7 @@ void TextureChanger::start() {
     if (!tex)
         tex = TerrainBrush::makeTexture(kBrushSize, 0.45f);
     craterData = TerrainBrush::alphas(*tex);
-    saved.assign(tData->alphamaps().begin(), tData->alphamaps().end());
+    saved.clear();
     work_.resize(craterData.size() * size_t(layers));
     touched_ = {};
 }
@@ -39,6 +39,7 @@ void TextureChanger::stamp(sw::Vector3 worldPoint) {
     BrushRegion r = TerrainBrush::place(worldPoint - corner_, tData->size(), xRes, yRes, w, h);
     if (r.width <= 0)
         return;
+    keepWeights(r.x0, r.y0, w, h);
     tData->getAlphamapsFlat(r.x0, r.y0, w, h, work_);
     for (int row = 0; row < h; ++row)
         for (int col = 0; col < w; ++col) {
@@ -48,16 +49,33 @@ void TextureChanger::stamp(sw::Vector3 worldPoint) {
                 cell[l] += l == kDugLayer ? a : -a;
         }
     tData->setAlphamapsFlat(r.x0, r.y0, w, h, work_);
-    if (touched_.width <= 0) {
-        touched_ = r;
-    } else {
-        int x1 = std::max(touched_.x0 + touched_.width, r.x0 + w);
-        int y1 = std::max(touched_.y0 + touched_.height, r.y0 + h);
-        touched_.x0 = std::min(touched_.x0, r.x0);
-        touched_.y0 = std::min(touched_.y0, r.y0);
-        touched_.width = x1 - touched_.x0;
-        touched_.height = y1 - touched_.y0;
+}
+
+void TextureChanger::keepWeights(int x0, int y0, int w, int h) {
+    BrushRegion grown{x0, y0, w, h};
+    if (touched_.width > 0) {
+        const int x1 = std::max(touched_.x0 + touched_.width, x0 + w);
+        const int y1 = std::max(touched_.y0 + touched_.height, y0 + h);
+        grown.x0 = std::min(touched_.x0, x0);
+        grown.y0 = std::min(touched_.y0, y0);
+        grown.width = x1 - grown.x0;
+        grown.height = y1 - grown.y0;
+        if (grown.x0 == touched_.x0 && grown.y0 == touched_.y0 && grown.width == touched_.width &&
+            grown.height == touched_.height)
+            return;
     }
+    // Outside the rectangle kept so far nothing has been painted yet: the map holds the
+    // start's weights there. Inside it, the kept ones.
+    std::vector<float> weights(size_t(grown.width) * grown.height * layers);
+    tData->getAlphamapsFlat(grown.x0, grown.y0, grown.width, grown.height, weights);
+    const size_t rowLen = size_t(touched_.width) * layers;
+    for (int row = 0; row < touched_.height && touched_.width > 0; ++row)
+        std::copy_n(saved.begin() + size_t(row) * rowLen, rowLen,
+                    weights.begin() + ((size_t(touched_.y0 - grown.y0 + row) * grown.width) +
+                                       (touched_.x0 - grown.x0)) *
+                                          layers);
+    saved = std::move(weights);
+    touched_ = grown;
 }
 
 void TextureChanger::onDisable() {
@@ -67,15 +85,12 @@ void TextureChanger::onDisable() {
 }
 
 void TextureChanger::restore() {
-    if (!tData || touched_.width <= 0 || saved.size() != tData->alphamaps().size())
+    if (!tData || touched_.width <= 0 ||
+        saved.size() != size_t(touched_.width) * touched_.height * layers)
         return;
-    const size_t rowLen = size_t(touched_.width) * layers;
-    std::vector<float> region(rowLen * touched_.height);
-    for (int row = 0; row < touched_.height; ++row)
-        std::copy_n(saved.begin() + (size_t(touched_.y0 + row) * xRes + touched_.x0) * layers,
-                    rowLen, region.begin() + size_t(row) * rowLen);
-    tData->setAlphamapsFlat(touched_.x0, touched_.y0, touched_.width, touched_.height, region);
+    tData->setAlphamapsFlat(touched_.x0, touched_.y0, touched_.width, touched_.height, saved);
     touched_ = {};
+    saved.clear();
 }
 
 }  // namespace game

@@ -5,8 +5,9 @@
 // The weights are written as they come out (neither clamped nor renormalised); the terrain's
 // shader normalises them when it draws. Only the brush's region is read and written.
 //
-// The splat map as it was at start is written back when the game quits (over the rectangle
-// the stamps touched).
+// The splat map as it was at start is written back when the game quits, over the rectangle
+// the stamps touched: only that rectangle's start weights are kept (taken as the stamps first
+// reach them), not a copy of the whole map.
 
 #include <memory>
 #include <vector>
@@ -28,7 +29,8 @@ public:
 
     sw::TexturePtr tex;  // the paint brush; its alpha is the strength
     std::shared_ptr<sw::TerrainData> tData;
-    std::vector<float> saved;       // the whole splat map at start, [row][column][layer] flattened
+    // The start's weights over the rectangle painted so far, [row][column][layer] flattened.
+    std::vector<float> saved;
     int xRes = 0, yRes = 0;         // splat cells per row and per column
     int layers = 0;                 // texture layers
     std::vector<float> craterData;  // the brush's alphas
@@ -43,6 +45,9 @@ public:
     void restore();
 
 private:
+    // Grows the kept rectangle to cover a region about to be painted.
+    void keepWeights(int x0, int y0, int w, int h);
+
     sw::Vector3 corner_;
     std::vector<float> work_;
     BrushRegion touched_;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TerrainRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/Window.h"
 #include "engine/terrain/Terrain.h"
 
@@ -42,11 +44,13 @@ struct Image {
 };
 
 struct Shots {
-    Image first;         // the scene as built
-    Image afterEdit;     // after lowering and repainting a terrain region
-    Vector3 boxScreen;   // screen point of the box's top face centre
-    Vector3 holeScreen;  // screen point of the edited region's centre
+    Image first;           // the scene as built
+    Image afterEdit;       // after lowering and repainting a terrain region
+    Vector3 boxScreen;     // screen point of the box's top face centre
+    Vector3 holeScreen;    // screen point of the edited region's centre
+    Vector3 shadowScreen;  // screen point of ground in the box's shadow (beside it, sunwards away)
     std::string context;
+    int variants = 0;  // surface shader variants held after the first picture
 };
 
 float diff(Color a, Color b) {
@@ -60,7 +64,9 @@ std::string tmpDir() {
     return dir;
 }
 
-Shots renderScene(bool gles, QualityLevel quality = QualityLevel::High) {
+// The scene at a quality level; with `startAt`, the renderer draws a frame at that level first.
+Shots renderScene(bool gles, QualityLevel quality = QualityLevel::High,
+                  std::optional<QualityLevel> startAt = std::nullopt) {
     Shots shots;
     WindowOptions opts;
     opts.width = kW;
@@ -78,7 +84,7 @@ Shots renderScene(bool gles, QualityLevel quality = QualityLevel::High) {
     EXPECT_TRUE(renderer.ok());
     if (!renderer.ok())
         return shots;
-    renderer.setQuality(quality);
+    renderer.setQuality(startAt.value_or(quality));
     shots.context += std::string(" at ") + RenderQuality::name(quality);
 
     auto data = std::make_shared<TerrainData>();
@@ -134,12 +140,24 @@ Shots renderScene(bool gles, QualityLevel quality = QualityLevel::High) {
     // A half-transparent red panel in the top-right corner, clipped to its right half.
     const float panel[8] = {120, 0, 160, 0, 160, 40, 120, 40};
     ui.addQuad(nullptr, panel, uv, Color(1.0f, 0.0f, 0.0f, 0.5f).packed(), 140, 0, 20, 40);
+    // Coverage-only texels (as the glyph atlas stores them) at half alpha, tinted green, over
+    // the sky: white times the tint, blended by the coverage.
+    auto coverage = std::make_shared<Texture2D>(4, 4, "coverage", Texture2D::Format::Alpha8);
+    coverage->fill(Color(1.0f, 1.0f, 1.0f, 0.5f));
+    const float mark[8] = {100, 0, 118, 0, 118, 20, 100, 20};
+    ui.addQuad(coverage.get(), mark, uv, Color(0.0f, 1.0f, 0.0f, 1.0f).packed());
 
+    if (startAt) {
+        renderer.renderFrame(scene, ui);
+        renderer.setQuality(quality);
+    }
     renderer.renderFrame(scene, ui);
     EXPECT_GT(renderer.stats().drawCalls, 3);
     EXPECT_TRUE(renderer.readPixels(shots.first.rgba, shots.first.w, shots.first.h));
+    shots.variants = renderer.surfaceVariants();
     shots.boxScreen = cam->worldToScreenPoint({30.0f, 9.0f, 34.0f});
     shots.holeScreen = cam->worldToScreenPoint({40.0f, 5.0f, 30.0f});
+    shots.shadowScreen = cam->worldToScreenPoint({33.5f, 5.0f, 35.5f});
     const std::string tag = (gles ? "_gles_" : "_gl_") + std::string(RenderQuality::name(quality));
     renderer.saveScreenshot(tmpDir() + "/render" + tag + ".png");
 
@@ -204,6 +222,12 @@ void checkShots(const Shots& s) {
     EXPECT_NEAR(shown.g, 0.5f * clipped.g, 0.06f);
     EXPECT_NEAR(shown.b, 0.5f * clipped.b, 0.06f);
 
+    // The coverage texture: half the green tint over the sky beside it.
+    Color skyBeside = s.first.at(90, 10), tinted = s.first.at(109, 10);
+    EXPECT_NEAR(tinted.r, 0.5f * skyBeside.r, 0.06f);
+    EXPECT_NEAR(tinted.g, 0.5f + 0.5f * skyBeside.g, 0.06f);
+    EXPECT_NEAR(tinted.b, 0.5f * skyBeside.b, 0.06f);
+
     // The minimap inset: its upper part is the clear colour, its lower part the box (the
     // render texture is not upside down).
     Color insetTop = s.first.at(20, 4), insetBottom = s.first.at(20, 34);
@@ -262,6 +286,38 @@ TEST(Renderer, CheaperQualityLevelsKeepThePicture) {
         double mean = static_cast<double>(total) / (high.first.rgba.size() * 3 / 4);
         EXPECT_LT(mean, 12.0) << RenderQuality::name(level);
     }
+}
+
+// A level holds the shader variants it draws with: those of the level before are freed and
+// compiled again when needed, so a switch either way draws what a fresh start at the level does.
+TEST(Renderer, SwitchingLevelsKeepsOnlyTheLevelsShadersAndThePicture) {
+    Shots high = renderScene(false, QualityLevel::High);
+    Shots low = renderScene(false, QualityLevel::Low);
+    ASSERT_FALSE(high.first.rgba.empty());
+    ASSERT_FALSE(low.first.rgba.empty());
+    EXPECT_LT(low.variants, high.variants);
+    struct Case {
+        QualityLevel from, to;
+        const Shots& fresh;
+    } cases[] = {{QualityLevel::High, QualityLevel::Low, low},
+                 {QualityLevel::Low, QualityLevel::High, high}};
+    for (const Case& c : cases) {
+        Shots switched = renderScene(false, c.to, c.from);
+        SCOPED_TRACE(switched.context);
+        checkShots(switched);
+        EXPECT_EQ(switched.variants, c.fresh.variants);
+        ASSERT_EQ(switched.first.rgba.size(), c.fresh.first.rgba.size());
+        long total = 0;
+        for (size_t i = 0; i < switched.first.rgba.size(); ++i)
+            total += std::abs(switched.first.rgba[i] - c.fresh.first.rgba[i]);
+        EXPECT_LT(static_cast<double>(total) / switched.first.rgba.size(), 0.5);
+    }
+    // Low draws no shadows; high does, also after starting low (the shadow map made then).
+    Shots up = renderScene(false, QualityLevel::High, QualityLevel::Low);
+    auto brightness = [](Color c) { return c.r + c.g + c.b; };
+    const float unshadowed = brightness(low.first.atScreen(low.shadowScreen));
+    EXPECT_LT(brightness(high.first.atScreen(high.shadowScreen)), unshadowed * 0.8f);
+    EXPECT_LT(brightness(up.first.atScreen(up.shadowScreen)), unshadowed * 0.8f);
 }
 
 TEST(QualityGovernor, StepsDownOnSlowFramesOnlyAndNeverBackUp) {

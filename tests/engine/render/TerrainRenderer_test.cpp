@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -82,13 +83,14 @@ TEST_F(TerrainFixture, HeightWritesRebuildOnlyTheChunksTheyTouch) {
 
 TEST_F(TerrainFixture, LevelsOfDetailCoverTheChunkWithFewerTriangles) {
     const TerrainChunk& ch = tr->chunks()[0];
-    const size_t n = ch.mesh->positions().size();
+    const Mesh& mesh = *ch.mesh;
+    const size_t n = mesh.positions().size();
     int previous = 1 << 30;
     for (int lod = 0; lod < kTerrainLods; ++lod) {
         EXPECT_LT(ch.lodCount[lod], previous);
         previous = ch.lodCount[lod];
         for (int i = ch.lodFirst[lod]; i < ch.lodFirst[lod] + ch.lodCount[lod]; ++i)
-            ASSERT_LT(ch.mesh->indices()[static_cast<size_t>(i)], n);
+            ASSERT_LT(mesh.indices()[static_cast<size_t>(i)], n);
     }
     // Level 0 is the full grid (2 triangles per cell) plus its skirt.
     EXPECT_GE(ch.lodCount[0], 32 * 32 * 6);
@@ -127,8 +129,8 @@ TEST_F(TerrainFixture, AnEditedChunkMatchesAFreshBuildAndKeepsItsTriangles) {
     struct Edit {
         int column, row, width, height;
         float value;
-    } edits[] = {{20, 20, 9, 9, 0.3f}, {28, 30, 8, 6, 0.05f}, {120, 0, 9, 5, 0.7f},
-                 {0, 60, 3, 3, 0.0f}};
+    } edits[] = {
+        {20, 20, 9, 9, 0.3f}, {28, 30, 8, 6, 0.05f}, {120, 0, 9, 5, 0.7f}, {0, 60, 3, 3, 0.0f}};
     for (const Edit& e : edits) {
         SCOPED_TRACE(e.column);
         std::vector<uint64_t> triangles;
@@ -154,8 +156,59 @@ TEST_F(TerrainFixture, AnEditedChunkMatchesAFreshBuildAndKeepsItsTriangles) {
             }
             EXPECT_EQ(a.indices(), b.indices());
             EXPECT_EQ(a.indicesVersion(), triangles[i]);  // the index buffer can stay
+            // Still drawn with the one list all chunks of its size share.
+            EXPECT_EQ(a.sharedIndices(), tr->chunks()[0].mesh->sharedIndices());
             EXPECT_LE(tr->chunks()[i].bounds.min.y, fresh.chunks()[i].bounds.min.y + 1e-5f);
             EXPECT_GE(tr->chunks()[i].bounds.max.y, fresh.chunks()[i].bounds.max.y - 1e-5f);
         }
     }
+}
+
+TEST(TerrainRendererSizes, ChunksOfOneSizeShareOneTriangleListThatFitsThem) {
+    // Maps of 4 x 4, one and 2 x 2 chunks (always of 32 x 32 cells), one after the other on the
+    // same renderer: all their chunks draw with one list.
+    auto data = std::make_shared<TerrainData>();
+    data->setSize({40.0f, 10.0f, 40.0f});
+    TerrainRenderer tr(data);
+    std::set<const SharedIndices*> lists;
+    for (auto [resolution, chunks] : {std::pair{129, 16u}, {33, 1u}, {65, 4u}}) {
+        SCOPED_TRACE(resolution);
+        data->setHeightmapResolution(resolution);
+        tr.prepare();
+        ASSERT_EQ(tr.chunks().size(), chunks);
+        const SharedIndices* first = tr.chunks()[0].mesh->sharedIndices().get();
+        ASSERT_NE(first, nullptr);
+        for (const TerrainChunk& ch : tr.chunks()) {
+            const Mesh& mesh = *ch.mesh;
+            EXPECT_EQ(mesh.sharedIndices().get(), first);
+            // The list is this chunk's own: all its levels, every index within its vertices,
+            // the full grid of its cells at level 0.
+            EXPECT_EQ(mesh.indices().size(),
+                      size_t(ch.lodFirst[kTerrainLods - 1] + ch.lodCount[kTerrainLods - 1]));
+            for (uint32_t i : mesh.indices())
+                ASSERT_LT(i, mesh.positions().size());
+            EXPECT_GE(ch.lodCount[0], ch.columns * ch.rows * 6);
+        }
+        lists.insert(first);
+    }
+    EXPECT_EQ(lists.size(), 1u);
+}
+
+TEST(MeshSharedIndices, EditingASharedListGivesTheMeshItsOwnCopy) {
+    auto list = std::make_shared<const SharedIndices>(std::vector<uint32_t>{0, 1, 2});
+    Mesh a, b;
+    for (Mesh* m : {&a, &b}) {
+        m->positions() = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}};
+        m->shareIndices(list);
+    }
+    const uint64_t before = a.indicesVersion();
+    a.indices().insert(a.indices().end(), {1, 3, 2});
+    a.markDirty();
+    EXPECT_EQ(a.sharedIndices(), nullptr);
+    EXPECT_EQ(a.triangleCount(), 2);
+    EXPECT_NE(a.indicesVersion(), before);
+    // The other mesh and the list itself are untouched.
+    EXPECT_EQ(b.sharedIndices(), list);
+    EXPECT_EQ(std::as_const(b).indices(), (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(list->indices.size(), 3u);
 }
