@@ -891,28 +891,40 @@ void Renderer::drawTerrains(RenderWorld& world, const Frame& f, const glm::mat4&
         Vector3 size = t->terrainData()->size();
         glm::mat4 model = glm::translate(glm::mat4(1.0f), RenderMath::toGlm(corner));
         const Vector3 eye = f.cameraPos - corner;
-        // The visible chunks at their level of detail, split by whether a lamp reaches them:
-        // only those pay for the lamp loop.
+        // Every chunk's level first: a chunk's skirts depend on its neighbours' levels, and a
+        // neighbour outside the view still shares the visible edge.
+        const auto& all = t->chunks();
+        terrainLods_.resize(all.size());
+        for (size_t i = 0; i < all.size(); ++i) {
+            const TerrainChunk& ch = all[i];
+            // A map view looks at every chunk from the same height: its level of detail
+            // follows the metres one pixel covers, like a perspective view at that distance.
+            terrainLods_[i] = f.orthographic
+                                  ? t->lodFor(ch, {(ch.bounds.min.x + ch.bounds.max.x) * 0.5f,
+                                                   ch.bounds.max.y + f.orthoLodDistance,
+                                                   (ch.bounds.min.z + ch.bounds.max.z) * 0.5f})
+                                  : t->lodFor(ch, eye, quality_.terrainDetailScale);
+        }
+        // The visible chunks, split by whether a lamp reaches them (only those pay for the
+        // lamp loop), near to far so the depth test spares the pixels behind.
         chunks.clear();
         bool anyNearLamps = false;
-        for (const TerrainChunk& ch : t->chunks()) {
+        for (size_t i = 0; i < all.size(); ++i) {
+            const TerrainChunk& ch = all[i];
             if (!boxVisible(planes, model, ch.bounds)) {
                 ++stats_.culled;
                 continue;
             }
-            // A map view looks at every chunk from the same height: its level of detail
-            // follows the metres one pixel covers, like a perspective view at that distance.
-            const int lod = f.orthographic
-                                ? t->lodFor(ch, {(ch.bounds.min.x + ch.bounds.max.x) * 0.5f,
-                                                 ch.bounds.max.y + f.orthoLodDistance,
-                                                 (ch.bounds.min.z + ch.bounds.max.z) * 0.5f})
-                                : t->lodFor(ch, eye, quality_.terrainDetailScale);
             glm::vec3 c = RenderMath::toGlm(corner + ch.bounds.center());
             bool lit =
                 nearAnyLamp(c, ch.bounds.extents().magnitude(), f.pointPosRange, f.pointCount);
             anyNearLamps = anyNearLamps || lit;
-            chunks.push_back({&cache_.mesh(*ch.mesh), ch.lodFirst[lod], ch.lodCount[lod], lit});
+            const float distance = glm::length(c - RenderMath::toGlm(f.cameraPos));
+            chunks.push_back({&cache_.mesh(*ch.mesh), t->drawRanges(i, terrainLods_), lit,
+                              f.orthographic ? 0.0f : distance});
         }
+        std::sort(chunks.begin(), chunks.end(),
+                  [](const ChunkDraw& a, const ChunkDraw& b) { return a.distance < b.distance; });
         for (bool lampPass : {false, true}) {
             if (lampPass && !anyNearLamps)
                 break;
@@ -950,10 +962,18 @@ void Renderer::drawTerrains(RenderWorld& world, const Frame& f, const glm::mat4&
             for (const ChunkDraw& ch : chunks) {
                 if (ch.nearLamps != lampPass)
                     continue;
+                const TerrainDrawRanges& r = ch.ranges;
+                if (r.ranges == 0)
+                    continue;
+                GLsizei counts[5];
+                const void* offsets[5];
+                for (int k = 0; k < r.ranges; ++k) {
+                    counts[k] = r.count[k];
+                    offsets[k] = reinterpret_cast<const void*>(static_cast<size_t>(r.first[k]) * 4);
+                }
                 glBindVertexArray(ch.mesh->vao);
-                glDrawElements(GL_TRIANGLES, ch.count, GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>(static_cast<size_t>(ch.first) * 4));
-                countDraw(ch.count);
+                glMultiDrawElements(GL_TRIANGLES, counts, GL_UNSIGNED_INT, offsets, r.ranges);
+                countDraw(r.indices);
             }
         }
     }

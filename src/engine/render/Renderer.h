@@ -168,10 +168,12 @@ private:
 
     struct ChunkDraw {
         const GpuMesh* mesh;
-        int first, count;  // the level of detail's index range
-        bool nearLamps;    // drawn with the lamp variant
+        TerrainDrawRanges ranges;  // the level of detail's surface and the skirts it needs
+        bool nearLamps;            // drawn with the lamp variant
+        float distance;            // to the camera: drawn near to far
     };
     std::vector<ChunkDraw> terrainChunks_;  // reused between frames
+    std::vector<int> terrainLods_;          // each chunk's level this pass, chunk order
     RenderQuality quality_;
     bool autoQuality_ = false;
     QualityGovernor governor_;

@@ -167,7 +167,7 @@ void TerrainRenderer::buildChunk(TerrainChunk& ch) {
     }
     // Each level has vertices of its own, so drawing a coarse level only transforms the
     // vertices it uses.
-    const float skirt = std::max(1.0f, size.y * 0.05f);
+    const float skirt = skirtDepth();
     auto samples = [](int cells, int step) {
         std::vector<int> s;
         for (int i = 0; i < cells; i += step)
@@ -220,6 +220,7 @@ void TerrainRenderer::buildChunk(TerrainChunk& ch) {
         low.reserve(ring.size());
         for (auto [ci, ri] : ring)
             low.push_back(emit(cs[ci], rs[ri], skirt));
+        ch.lodSurfaceCount[lod] = static_cast<int>(idx.size()) - ch.lodFirst[lod];
         for (size_t i = 0; i < ring.size(); ++i) {
             size_t k = (i + 1) % ring.size();
             uint32_t a = vertex(ring[i].first, ring[i].second);
@@ -227,11 +228,99 @@ void TerrainRenderer::buildChunk(TerrainChunk& ch) {
             uint32_t la = low[i], lb = low[k];
             idx.insert(idx.end(), {a, b, la, b, lb, la, a, la, b, b, la, lb});
         }
+        // The ring runs along row 0, the last column, the last row, then column 0.
+        const int along[4] = {static_cast<int>(cs.size()) - 1, static_cast<int>(rs.size()) - 1,
+                              static_cast<int>(cs.size()) - 1, static_cast<int>(rs.size()) - 1};
+        for (int e = 0; e < 4; ++e)
+            ch.lodSkirtCount[lod][e] = along[e] * 12;
         ch.lodCount[lod] = static_cast<int>(idx.size()) - ch.lodFirst[lod];
     }
     ch.bounds = {{ch.column * dx, minY, ch.row * dz},
                  {(ch.column + ch.columns) * dx, maxY, (ch.row + ch.rows) * dz}};
+    std::fill(std::begin(ch.lodError), std::end(ch.lodError), 0.0f);
+    measureLodError(ch, 0, 0, ch.columns, ch.rows);
     m.markDirty();
+}
+
+void TerrainRenderer::measureLodError(TerrainChunk& ch, int c0, int r0, int c1, int r1) const {
+    const TerrainData& d = *data_;
+    const int res = d.heightmapResolution();
+    const float* heights = d.heights().data();
+    const float sizeY = d.size().y;
+    // Chunk samples lie inside the map (a chunk never reaches past the last sample).
+    auto h = [&](int c, int r) {
+        return heights[static_cast<size_t>(ch.row + r) * res + (ch.column + c)] * sizeY;
+    };
+    for (int lod = 1; lod < kTerrainLods; ++lod) {
+        const int step = std::min(1 << lod, std::min(ch.columns, ch.rows));
+        // A changed sample moves the level's surface over the coarse cells around it.
+        const int a0 = std::max(0, c0 - step), a1 = std::min(ch.columns, c1 + step);
+        const int b0 = std::max(0, r0 - step), b1 = std::min(ch.rows, r1 + step);
+        // The level's samples are every step-th one, then the last (see buildChunk).
+        auto cell = [step](int v, int cells, int& lo, int& hi) {
+            lo = std::min(v / step * step, (cells - 1) / step * step);
+            hi = std::min(lo + step, cells);
+        };
+        float worst = ch.lodError[lod];
+        for (int r = b0; r <= b1; ++r) {
+            int rl, rh;
+            cell(r, ch.rows, rl, rh);
+            const float v = static_cast<float>(r - rl) / static_cast<float>(rh - rl);
+            for (int c = a0; c <= a1; ++c) {
+                int cl, chi;
+                cell(c, ch.columns, cl, chi);
+                const float u = static_cast<float>(c - cl) / static_cast<float>(chi - cl);
+                // The coarse cell's two triangles, split from (high column, low row) to
+                // (low column, high row) like the drawn ones.
+                float surface;
+                if (u + v <= 1.0f) {
+                    const float h00 = h(cl, rl);
+                    surface = h00 + u * (h(chi, rl) - h00) + v * (h(cl, rh) - h00);
+                } else {
+                    const float h11 = h(chi, rh);
+                    surface =
+                        h11 + (1.0f - u) * (h(cl, rh) - h11) + (1.0f - v) * (h(chi, rl) - h11);
+                }
+                worst = std::max(worst, std::fabs(surface - h(c, r)));
+            }
+        }
+        ch.lodError[lod] = worst;
+    }
+}
+
+float TerrainRenderer::skirtDepth() const {
+    return data_ ? std::max(1.0f, data_->size().y * 0.05f) : 1.0f;
+}
+
+TerrainDrawRanges TerrainRenderer::drawRanges(size_t index, const std::vector<int>& lods) const {
+    TerrainDrawRanges out;
+    if (index >= chunks_.size() || lods.size() != chunks_.size())
+        return out;
+    const TerrainChunk& ch = chunks_[index];
+    const int lod = std::clamp(lods[index], 0, kTerrainLods - 1);
+    auto add = [&](int first, int count) {
+        if (count <= 0)
+            return;
+        out.indices += count;
+        if (out.ranges > 0 && out.first[out.ranges - 1] + out.count[out.ranges - 1] == first) {
+            out.count[out.ranges - 1] += count;
+            return;
+        }
+        out.first[out.ranges] = first;
+        out.count[out.ranges] = count;
+        ++out.ranges;
+    };
+    add(ch.lodFirst[lod], ch.lodSurfaceCount[lod]);
+    const int cx = static_cast<int>(index) % chunksX_, cz = static_cast<int>(index) / chunksX_;
+    const int nx[4] = {cx, cx + 1, cx, cx - 1}, nz[4] = {cz - 1, cz, cz + 1, cz};
+    int first = ch.lodFirst[lod] + ch.lodSurfaceCount[lod];
+    for (int e = 0; e < 4; ++e) {
+        const bool outside = nx[e] < 0 || nx[e] >= chunksX_ || nz[e] < 0 || nz[e] >= chunksZ_;
+        if (outside || lods[static_cast<size_t>(nz[e] * chunksX_ + nx[e])] != lod)
+            add(first, ch.lodSkirtCount[lod][e]);
+        first += ch.lodSkirtCount[lod][e];
+    }
+    return out;
 }
 
 void TerrainRenderer::refreshChunk(TerrainChunk& ch) {
@@ -268,7 +357,7 @@ void TerrainRenderer::refreshChunk(TerrainChunk& ch) {
     Mesh& m = *ch.mesh;
     auto& pos = m.positions();
     auto& nrm = m.normals();
-    const float skirt = std::max(1.0f, size.y * 0.05f);
+    const float skirt = skirtDepth();
     for (size_t v = 0; v < ch.vertexSample.size(); ++v) {
         int src = static_cast<int>(ch.vertexSample[v]);
         int c = src % w, r = src / w;
@@ -281,6 +370,7 @@ void TerrainRenderer::refreshChunk(TerrainChunk& ch) {
     // The box only grows: a crater lowers its floor, a shrunk top stays covered.
     ch.bounds.min.y = minY;
     ch.bounds.max.y = maxY;
+    measureLodError(ch, c0, r0, c1, r1);
     m.markVerticesDirty();
 }
 
@@ -315,17 +405,23 @@ void TerrainRenderer::updateSplat(int column, int row, int columns, int rows) {
         }
 }
 
-int TerrainRenderer::lodFor(const TerrainChunk& ch, Vector3 eye, float detailScale) const {
+int TerrainRenderer::lodFor(const TerrainChunk& chunk, Vector3 eye, float detailScale) const {
     // Distance from the eye to the chunk's box.
     auto gap = [](float v, float lo, float hi) {
         return v < lo ? lo - v : (v > hi ? v - hi : 0.0f);
     };
-    Vector3 d{gap(eye.x, ch.bounds.min.x, ch.bounds.max.x),
-              gap(eye.y, ch.bounds.min.y, ch.bounds.max.y),
-              gap(eye.z, ch.bounds.min.z, ch.bounds.max.z)};
-    float dist = d.magnitude() / std::max(detailScale, 0.05f);
+    const Bounds& b = chunk.bounds;
+    Vector3 d{gap(eye.x, b.min.x, b.max.x), gap(eye.y, b.min.y, b.max.y),
+              gap(eye.z, b.min.z, b.max.z)};
+    const float scale = std::max(detailScale, 0.05f);
+    const float dist = d.magnitude() / scale;
     int lod = 0;
     while (lod < kTerrainLods - 1 && dist > lodDistances[static_cast<size_t>(lod)])
+        ++lod;
+    // Coarser still while the surface stays as close to the true heights as a pixel at this
+    // distance, and within the skirts' reach (which close the seams beside finer chunks).
+    const float allowed = std::min(dist * lodErrorPerMetre, skirtDepth());
+    while (lod < kTerrainLods - 1 && chunk.lodError[lod + 1] <= allowed)
         ++lod;
     return lod;
 }
