@@ -585,7 +585,7 @@ void Renderer::drawScene(Scene& scene) {
 
     std::vector<Camera*> cams;
     for (Camera* c : world->cameras())
-        if (c->isActiveAndEnabled() && c->dueForRedraw(frameNumber_))
+        if (c->isActiveAndEnabled() && c->dueForRedraw(frameNumber_, quality_.textureRedrawScale))
             cams.push_back(c);
     // Render-texture cameras first (the screen may show their pictures), then by depth.
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) {
