@@ -376,7 +376,16 @@ void Renderer::beginFrame() {
     stats_ = {};
     cache_.beginFrame(frameNumber_);
     Camera::setScreenSize(width(), height());
+    // Cleared when first drawn into: a scaled scene's picture covers the whole window, so
+    // clearing it first would only cost a full-size pass.
+    windowNeedsClear_ = true;
+}
+
+void Renderer::bindWindowTarget() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!windowNeedsClear_)
+        return;
+    windowNeedsClear_ = false;
     glViewport(0, 0, width(), height());
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -385,6 +394,7 @@ void Renderer::beginFrame() {
 }
 
 void Renderer::endFrame() {
+    bindWindowTarget();  // a frame that drew nothing shows the clear colour
     inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     lastFrameCpuNs_ = nowNs() - frameStartNs_;
     stats_.meshUploads = cache_.uploads().meshes;
@@ -669,6 +679,8 @@ void Renderer::presentSceneTarget() {
     // Scaled up with filtering; the UI is drawn on top at the window's full resolution.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // Every pixel of the window is written; nothing after draws depth-tested into it.
+    windowNeedsClear_ = false;
     glDisable(GL_SCISSOR_TEST);
     glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width(), height(), GL_COLOR_BUFFER_BIT,
                       GL_LINEAR);
@@ -1135,7 +1147,7 @@ void Renderer::renderCamera(RenderWorld& world, Camera& cam, const Light* sun) {
         targetW = sceneW_;
         targetH = sceneH_;
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        bindWindowTarget();
     }
     int vx = static_cast<int>(std::lround(cam.rect.x * targetW));
     int vy = static_cast<int>(std::lround(cam.rect.y * targetH));
@@ -1248,7 +1260,7 @@ void Renderer::renderCamera(RenderWorld& world, Camera& cam, const Light* sun) {
 void Renderer::drawUi(const UiDrawList& ui) {
     if (!ok_ || ui.commands.empty() || ui.vertices.empty())
         return;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    bindWindowTarget();
     const int w = width(), h = height();
     glViewport(0, 0, w, h);
     glDisable(GL_DEPTH_TEST);

@@ -103,6 +103,9 @@ private:
     // The framebuffer screen cameras draw into: the window's, or the scaled scene target.
     void prepareSceneTarget();
     void presentSceneTarget();
+    // Binds the window's framebuffer, clearing it first if nothing has been drawn into it yet
+    // this frame.
+    void bindWindowTarget();
     void setBlend(BlendMode mode);
     void countDraw(GLsizei indices);
 
@@ -181,6 +184,7 @@ private:
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     int sceneW_ = 0, sceneH_ = 0;
     bool sceneScaled_ = false;
+    bool windowNeedsClear_ = false;  // the window's framebuffer not yet cleared or covered
     // The previous frame's completion: a frame waits for it, so at most one is queued.
     GLsync inFlight_ = nullptr;
     uint64_t frameStartNs_ = 0;
