@@ -183,7 +183,7 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &uiVbo_);
     glDeleteBuffers(1, &uiIbo_);
     glDeleteFramebuffers(1, &sceneFbo_);
-    glDeleteRenderbuffers(1, &sceneColor_);
+    glDeleteTextures(1, &sceneColor_);
     glDeleteRenderbuffers(1, &sceneDepth_);
     if (inFlight_)
         glDeleteSync(inFlight_);
@@ -642,17 +642,23 @@ void Renderer::prepareSceneTarget() {
     if (!sceneFbo_ || w != sceneW_ || h != sceneH_) {
         if (!sceneFbo_) {
             glGenFramebuffers(1, &sceneFbo_);
-            glGenRenderbuffers(1, &sceneColor_);
+            glGenTextures(1, &sceneColor_);
             glGenRenderbuffers(1, &sceneDepth_);
         }
-        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        // A texture, so the picture reaches the window as one filtered quad.
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, sceneColor_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
         glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                  sceneColor_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                                   sceneDepth_);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
@@ -676,15 +682,36 @@ void Renderer::prepareSceneTarget() {
 void Renderer::presentSceneTarget() {
     if (!sceneScaled_)
         return;
-    // Scaled up with filtering; the UI is drawn on top at the window's full resolution.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // Scaled up with filtering; the UI is drawn on top at the window's full resolution. One
+    // textured window-sized rectangle through the UI's program: the software rasteriser draws
+    // such a plain copy faster than a framebuffer blit.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // Every pixel of the window is written; nothing after draws depth-tested into it.
     windowNeedsClear_ = false;
+    const float w = static_cast<float>(width()), h = static_cast<float>(height());
+    glViewport(0, 0, width(), height());
     glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width(), height(), GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    ui_.use();
+    glUniform2f(ui_.uniform("uScreen"), w, h);
+    // The UI's texture rows run top-down; a rendered picture's bottom-up.
+    const UiVertex quad[4] = {{0.0f, 0.0f, 0.0f, 1.0f, 0xFFFFFFFFu},
+                              {w, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu},
+                              {w, h, 1.0f, 0.0f, 0xFFFFFFFFu},
+                              {0.0f, h, 0.0f, 0.0f, 0xFFFFFFFFu}};
+    const uint32_t corners[6] = {0, 1, 2, 0, 2, 3};
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    countDraw(6);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
 }
 
 void Renderer::renderShadowMap(RenderWorld& world, const Light& sun, const Camera& cam) {
