@@ -1264,6 +1264,10 @@ void Renderer::renderCamera(RenderWorld& world, Camera& cam, const Light* sun) {
     };
     for (const DrawItem& item : opaque_)
         draw(item);
+    // A software rasteriser starts on the commands only when they are flushed: handing it the
+    // meshes now lets its threads shade them while this thread sends the ground.
+    if (!opaque_.empty())
+        glFlush();
     // The ground last among the opaque surfaces: it covers most of the screen, and whatever
     // stands on it has already claimed its pixels.
     drawTerrains(world, f, f.viewProj);
