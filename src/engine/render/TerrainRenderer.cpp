@@ -256,32 +256,32 @@ void TerrainRenderer::measureLodError(TerrainChunk& ch, int c0, int r0, int c1, 
         // A changed sample moves the level's surface over the coarse cells around it.
         const int a0 = std::max(0, c0 - step), a1 = std::min(ch.columns, c1 + step);
         const int b0 = std::max(0, r0 - step), b1 = std::min(ch.rows, r1 + step);
-        // The level's samples are every step-th one, then the last (see buildChunk).
-        auto cell = [step](int v, int cells, int& lo, int& hi) {
-            lo = std::min(v / step * step, (cells - 1) / step * step);
-            hi = std::min(lo + step, cells);
-        };
+        // The level's samples are every step-th one, then the last (see buildChunk): walk its
+        // cells over the range, each cell's corners read once.
         float worst = ch.lodError[lod];
-        for (int r = b0; r <= b1; ++r) {
-            int rl, rh;
-            cell(r, ch.rows, rl, rh);
-            const float v = static_cast<float>(r - rl) / static_cast<float>(rh - rl);
-            for (int c = a0; c <= a1; ++c) {
-                int cl, chi;
-                cell(c, ch.columns, cl, chi);
-                const float u = static_cast<float>(c - cl) / static_cast<float>(chi - cl);
-                // The coarse cell's two triangles, split from (high column, low row) to
-                // (low column, high row) like the drawn ones.
-                float surface;
-                if (u + v <= 1.0f) {
-                    const float h00 = h(cl, rl);
-                    surface = h00 + u * (h(chi, rl) - h00) + v * (h(cl, rh) - h00);
-                } else {
-                    const float h11 = h(chi, rh);
-                    surface =
-                        h11 + (1.0f - u) * (h(cl, rh) - h11) + (1.0f - v) * (h(chi, rl) - h11);
+        const int rowStart = std::min(b0 / step * step, (ch.rows - 1) / step * step);
+        const int colStart = std::min(a0 / step * step, (ch.columns - 1) / step * step);
+        for (int rl = rowStart; rl < ch.rows && rl <= b1; rl += step) {
+            const int rh = std::min(rl + step, ch.rows);
+            const float dv = 1.0f / static_cast<float>(rh - rl);
+            for (int cl = colStart; cl < ch.columns && cl <= a1; cl += step) {
+                const int chi = std::min(cl + step, ch.columns);
+                const float du = 1.0f / static_cast<float>(chi - cl);
+                const float h00 = h(cl, rl), h10 = h(chi, rl), h01 = h(cl, rh), h11 = h(chi, rh);
+                for (int r = std::max(rl, b0); r <= std::min(rh, b1); ++r) {
+                    const float v = static_cast<float>(r - rl) * dv;
+                    const float* row = heights + static_cast<size_t>(ch.row + r) * res + ch.column;
+                    for (int c = std::max(cl, a0); c <= std::min(chi, a1); ++c) {
+                        const float u = static_cast<float>(c - cl) * du;
+                        // The cell's two triangles, split from (high column, low row) to
+                        // (low column, high row) like the drawn ones.
+                        const float surface =
+                            u + v <= 1.0f
+                                ? h00 + u * (h10 - h00) + v * (h01 - h00)
+                                : h11 + (1.0f - u) * (h01 - h11) + (1.0f - v) * (h10 - h11);
+                        worst = std::max(worst, std::fabs(surface - row[c] * sizeY));
+                    }
                 }
-                worst = std::max(worst, std::fabs(surface - h(c, r)));
             }
         }
         ch.lodError[lod] = worst;
