@@ -8,7 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -72,6 +75,25 @@ struct GameplayLevel {
     }
 };
 
+// CPU time (ns) the software rasteriser's worker threads ("llvmpipe-N") have run so far: with
+// the frame's wall time it says whether a frame waits on pixels or on the main thread.
+uint64_t rasterThreadsNs() {
+    uint64_t total = 0;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("llvmpipe", 0) != 0)
+            continue;
+        std::ifstream sched(task.path() / "schedstat");
+        uint64_t ns = 0;
+        if (sched >> ns)
+            total += ns;
+    }
+    return total;
+}
+
 // Frame time of the gameplay scene (level 1 under way, the truck at the gate in the chase view,
 // the HUD and the corner map up) at a quality level, game logic and UI included, one frame in
 // flight.
@@ -106,10 +128,13 @@ void BM_GameplayFrame(benchmark::State& state) {
     };
     for (int i = 0; i < 60; ++i)  // uploads, smoke, the camera settling behind the truck
         frame();
-    renderer.finish();
+    const uint64_t rasterStart = rasterThreadsNs();
     for (auto _ : state)
         frame();
     renderer.finish();
+    state.counters["raster_ms"] =
+        benchmark::Counter(static_cast<double>(rasterThreadsNs() - rasterStart) * 1e-6 /
+                           static_cast<double>(std::max<int64_t>(1, state.iterations())));
     state.counters["draw_calls"] = renderer.stats().drawCalls;
     state.counters["triangles"] = renderer.stats().triangles;
     state.counters["gl_ms"] = renderer.lastFrameMs();

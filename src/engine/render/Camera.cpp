@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
@@ -48,9 +50,10 @@ Camera* Camera::main() {
     return tagged ? tagged : any;
 }
 
-bool Camera::dueForRedraw(uint64_t frame) {
-    if (targetTexture && redrawInterval > 1 && drawn_ && frame >= lastDrawnFrame_ &&
-        frame - lastDrawnFrame_ < static_cast<uint64_t>(redrawInterval))
+bool Camera::dueForRedraw(uint64_t frame, int intervalScale) {
+    const int interval = redrawInterval > 1 ? redrawInterval * std::max(1, intervalScale) : 1;
+    if (targetTexture && interval > 1 && drawn_ && frame >= lastDrawnFrame_ &&
+        frame - lastDrawnFrame_ < static_cast<uint64_t>(interval))
         return false;
     drawn_ = true;
     lastDrawnFrame_ = frame;

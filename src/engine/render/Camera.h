@@ -51,7 +51,9 @@ public:
     int redrawInterval = 1;
 
     // Whether the renderer draws this camera in frame number `frame` (and notes that it did).
-    bool dueForRedraw(uint64_t frame);
+    // A cheaper quality level stretches the interval of cameras that skip frames anyway by
+    // `intervalScale`; cameras asking for every frame keep it.
+    bool dueForRedraw(uint64_t frame, int intervalScale = 1);
 
     // The enabled camera of the active scene tagged "MainCamera" (lowest depth first), else the
     // lowest-depth enabled camera drawing to the screen; null when there is none.

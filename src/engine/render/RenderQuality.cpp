@@ -26,6 +26,8 @@ RenderQuality RenderQuality::of(QualityLevel level) {
             q.detailedTerrain = false;
             q.drawDistance = 300.0f;
             q.terrainDetailScale = 0.45f;
+            // A corner map redrawn every other frame becomes one redrawn every fourth.
+            q.textureRedrawScale = 2;
             break;
     }
     return q;

@@ -19,6 +19,7 @@ struct RenderQuality {
     bool detailedTerrain = true;      // the four ground layers blended per pixel (else baked)
     float drawDistance = 600.0f;      // metres: meshes farther than this are not drawn
     float terrainDetailScale = 1.0f;  // multiplies the terrain's level-of-detail distances
+    int textureRedrawScale = 1;       // stretches the interval of cameras that skip frames
 
     // The settings of a level.
     static RenderQuality of(QualityLevel level);

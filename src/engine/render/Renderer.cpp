@@ -182,7 +182,7 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &uiVbo_);
     glDeleteBuffers(1, &uiIbo_);
     glDeleteFramebuffers(1, &sceneFbo_);
-    glDeleteRenderbuffers(1, &sceneColor_);
+    glDeleteTextures(1, &sceneColor_);
     glDeleteRenderbuffers(1, &sceneDepth_);
     if (inFlight_)
         glDeleteSync(inFlight_);
@@ -409,7 +409,16 @@ void Renderer::beginFrame() {
     stats_ = {};
     cache_.beginFrame(frameNumber_);
     Camera::setScreenSize(width(), height());
+    // Cleared when first drawn into: a scaled scene's picture covers the whole window, so
+    // clearing it first would only cost a full-size pass.
+    windowNeedsClear_ = true;
+}
+
+void Renderer::bindWindowTarget() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!windowNeedsClear_)
+        return;
+    windowNeedsClear_ = false;
     glViewport(0, 0, width(), height());
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -418,6 +427,7 @@ void Renderer::beginFrame() {
 }
 
 void Renderer::endFrame() {
+    bindWindowTarget();  // a frame that drew nothing shows the clear colour
     inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     lastFrameCpuNs_ = nowNs() - frameStartNs_;
     stats_.meshUploads = cache_.uploads().meshes;
@@ -621,7 +631,7 @@ void Renderer::drawScene(Scene& scene) {
 
     std::vector<Camera*> cams;
     for (Camera* c : world->cameras())
-        if (c->isActiveAndEnabled() && c->dueForRedraw(frameNumber_))
+        if (c->isActiveAndEnabled() && c->dueForRedraw(frameNumber_, quality_.textureRedrawScale))
             cams.push_back(c);
     // Render-texture cameras first (the screen may show their pictures), then by depth.
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) {
@@ -668,17 +678,23 @@ void Renderer::prepareSceneTarget() {
     if (!sceneFbo_ || w != sceneW_ || h != sceneH_) {
         if (!sceneFbo_) {
             glGenFramebuffers(1, &sceneFbo_);
-            glGenRenderbuffers(1, &sceneColor_);
+            glGenTextures(1, &sceneColor_);
             glGenRenderbuffers(1, &sceneDepth_);
         }
-        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        // A texture, so the picture reaches the window as one filtered quad.
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, sceneColor_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
         glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                  sceneColor_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                                   sceneDepth_);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
@@ -702,13 +718,36 @@ void Renderer::prepareSceneTarget() {
 void Renderer::presentSceneTarget() {
     if (!sceneScaled_)
         return;
-    // Scaled up with filtering; the UI is drawn on top at the window's full resolution.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width(), height(), GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
+    // Scaled up with filtering; the UI is drawn on top at the window's full resolution. One
+    // textured window-sized rectangle through the UI's program: the software rasteriser draws
+    // such a plain copy faster than a framebuffer blit.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Every pixel of the window is written; nothing after draws depth-tested into it.
+    windowNeedsClear_ = false;
+    const float w = static_cast<float>(width()), h = static_cast<float>(height());
+    glViewport(0, 0, width(), height());
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    ui_.use();
+    glUniform2f(ui_.uniform("uScreen"), w, h);
+    // The UI's texture rows run top-down; a rendered picture's bottom-up.
+    const UiVertex quad[4] = {{0.0f, 0.0f, 0.0f, 1.0f, 0xFFFFFFFFu},
+                              {w, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu},
+                              {w, h, 1.0f, 0.0f, 0xFFFFFFFFu},
+                              {0.0f, h, 0.0f, 0.0f, 0xFFFFFFFFu}};
+    const uint32_t corners[6] = {0, 1, 2, 0, 2, 3};
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    countDraw(6);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
 }
 
 void Renderer::renderShadowMap(RenderWorld& world, const Light& sun, const Camera& cam) {
@@ -927,28 +966,40 @@ void Renderer::drawTerrains(RenderWorld& world, const Frame& f, const glm::mat4&
         Vector3 size = t->terrainData()->size();
         glm::mat4 model = glm::translate(glm::mat4(1.0f), RenderMath::toGlm(corner));
         const Vector3 eye = f.cameraPos - corner;
-        // The visible chunks at their level of detail, split by whether a lamp reaches them:
-        // only those pay for the lamp loop.
+        // Every chunk's level first: a chunk's skirts depend on its neighbours' levels, and a
+        // neighbour outside the view still shares the visible edge.
+        const auto& all = t->chunks();
+        terrainLods_.resize(all.size());
+        for (size_t i = 0; i < all.size(); ++i) {
+            const TerrainChunk& ch = all[i];
+            // A map view looks at every chunk from the same height: its level of detail
+            // follows the metres one pixel covers, like a perspective view at that distance.
+            terrainLods_[i] = f.orthographic
+                                  ? t->lodFor(ch, {(ch.bounds.min.x + ch.bounds.max.x) * 0.5f,
+                                                   ch.bounds.max.y + f.orthoLodDistance,
+                                                   (ch.bounds.min.z + ch.bounds.max.z) * 0.5f})
+                                  : t->lodFor(ch, eye, quality_.terrainDetailScale);
+        }
+        // The visible chunks, split by whether a lamp reaches them (only those pay for the
+        // lamp loop), near to far so the depth test spares the pixels behind.
         chunks.clear();
         bool anyNearLamps = false;
-        for (const TerrainChunk& ch : t->chunks()) {
+        for (size_t i = 0; i < all.size(); ++i) {
+            const TerrainChunk& ch = all[i];
             if (!boxVisible(planes, model, ch.bounds)) {
                 ++stats_.culled;
                 continue;
             }
-            // A map view looks at every chunk from the same height: its level of detail
-            // follows the metres one pixel covers, like a perspective view at that distance.
-            const int lod = f.orthographic
-                                ? t->lodFor(ch, {(ch.bounds.min.x + ch.bounds.max.x) * 0.5f,
-                                                 ch.bounds.max.y + f.orthoLodDistance,
-                                                 (ch.bounds.min.z + ch.bounds.max.z) * 0.5f})
-                                : t->lodFor(ch, eye, quality_.terrainDetailScale);
             glm::vec3 c = RenderMath::toGlm(corner + ch.bounds.center());
             bool lit =
                 nearAnyLamp(c, ch.bounds.extents().magnitude(), f.pointPosRange, f.pointCount);
             anyNearLamps = anyNearLamps || lit;
-            chunks.push_back({&cache_.mesh(*ch.mesh), ch.lodFirst[lod], ch.lodCount[lod], lit});
+            const float distance = glm::length(c - RenderMath::toGlm(f.cameraPos));
+            chunks.push_back({&cache_.mesh(*ch.mesh), t->drawRanges(i, terrainLods_), lit,
+                              f.orthographic ? 0.0f : distance});
         }
+        std::sort(chunks.begin(), chunks.end(),
+                  [](const ChunkDraw& a, const ChunkDraw& b) { return a.distance < b.distance; });
         for (bool lampPass : {false, true}) {
             if (lampPass && !anyNearLamps)
                 break;
@@ -986,10 +1037,18 @@ void Renderer::drawTerrains(RenderWorld& world, const Frame& f, const glm::mat4&
             for (const ChunkDraw& ch : chunks) {
                 if (ch.nearLamps != lampPass)
                     continue;
+                const TerrainDrawRanges& r = ch.ranges;
+                if (r.ranges == 0)
+                    continue;
+                GLsizei counts[5];
+                const void* offsets[5];
+                for (int k = 0; k < r.ranges; ++k) {
+                    counts[k] = r.count[k];
+                    offsets[k] = reinterpret_cast<const void*>(static_cast<size_t>(r.first[k]) * 4);
+                }
                 glBindVertexArray(ch.mesh->vao);
-                glDrawElements(GL_TRIANGLES, ch.count, GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>(static_cast<size_t>(ch.first) * 4));
-                countDraw(ch.count);
+                glMultiDrawElements(GL_TRIANGLES, counts, GL_UNSIGNED_INT, offsets, r.ranges);
+                countDraw(r.indices);
             }
         }
     }
@@ -1151,7 +1210,7 @@ void Renderer::renderCamera(RenderWorld& world, Camera& cam, const Light* sun) {
         targetW = sceneW_;
         targetH = sceneH_;
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        bindWindowTarget();
     }
     int vx = static_cast<int>(std::lround(cam.rect.x * targetW));
     int vy = static_cast<int>(std::lround(cam.rect.y * targetH));
@@ -1241,6 +1300,10 @@ void Renderer::renderCamera(RenderWorld& world, Camera& cam, const Light* sun) {
     };
     for (const DrawItem& item : opaque_)
         draw(item);
+    // A software rasteriser starts on the commands only when they are flushed: handing it the
+    // meshes now lets its threads shade them while this thread sends the ground.
+    if (!opaque_.empty())
+        glFlush();
     // The ground last among the opaque surfaces: it covers most of the screen, and whatever
     // stands on it has already claimed its pixels.
     drawTerrains(world, f, f.viewProj);
@@ -1264,7 +1327,7 @@ void Renderer::renderCamera(RenderWorld& world, Camera& cam, const Light* sun) {
 void Renderer::drawUi(const UiDrawList& ui) {
     if (!ok_ || ui.commands.empty() || ui.vertices.empty())
         return;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    bindWindowTarget();
     const int w = width(), h = height();
     glViewport(0, 0, w, h);
     glDisable(GL_DEPTH_TEST);

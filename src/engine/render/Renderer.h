@@ -109,6 +109,9 @@ private:
     // The framebuffer screen cameras draw into: the window's, or the scaled scene target.
     void prepareSceneTarget();
     void presentSceneTarget();
+    // Binds the window's framebuffer, clearing it first if nothing has been drawn into it yet
+    // this frame.
+    void bindWindowTarget();
     void setBlend(BlendMode mode);
     void countDraw(GLsizei indices);
 
@@ -175,10 +178,12 @@ private:
 
     struct ChunkDraw {
         const GpuMesh* mesh;
-        int first, count;  // the level of detail's index range
-        bool nearLamps;    // drawn with the lamp variant
+        TerrainDrawRanges ranges;  // the level of detail's surface and the skirts it needs
+        bool nearLamps;            // drawn with the lamp variant
+        float distance;            // to the camera: drawn near to far
     };
     std::vector<ChunkDraw> terrainChunks_;  // reused between frames
+    std::vector<int> terrainLods_;          // each chunk's level this pass, chunk order
     RenderQuality quality_;
     bool autoQuality_ = false;
     QualityGovernor governor_;
@@ -186,6 +191,7 @@ private:
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     int sceneW_ = 0, sceneH_ = 0;
     bool sceneScaled_ = false;
+    bool windowNeedsClear_ = false;  // the window's framebuffer not yet cleared or covered
     // The previous frame's completion: a frame waits for it, so at most one is queued.
     GLsync inFlight_ = nullptr;
     uint64_t frameStartNs_ = 0;

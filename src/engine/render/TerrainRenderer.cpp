@@ -168,7 +168,7 @@ void TerrainRenderer::buildChunk(TerrainChunk& ch) {
     }
     // Each level has vertices of its own, so drawing a coarse level only transforms the
     // vertices it uses.
-    const float skirt = std::max(1.0f, size.y * 0.05f);
+    const float skirt = skirtDepth();
     auto samples = [](int cells, int step) {
         std::vector<int> s;
         for (int i = 0; i < cells; i += step)
@@ -234,6 +234,7 @@ void TerrainRenderer::buildChunk(TerrainChunk& ch) {
         low.reserve(ring.size());
         for (auto [ci, ri] : ring)
             low.push_back(emit(cs[ci], rs[ri], skirt));
+        ch.lodSurfaceCount[lod] = static_cast<int>(idx.size()) - ch.lodFirst[lod];
         for (size_t i = 0; i < ring.size(); ++i) {
             size_t k = (i + 1) % ring.size();
             uint32_t a = vertex(ring[i].first, ring[i].second);
@@ -241,6 +242,11 @@ void TerrainRenderer::buildChunk(TerrainChunk& ch) {
             uint32_t la = low[i], lb = low[k];
             idx.insert(idx.end(), {a, b, la, b, lb, la, a, la, b, b, la, lb});
         }
+        // The ring runs along row 0, the last column, the last row, then column 0.
+        const int along[4] = {static_cast<int>(cs.size()) - 1, static_cast<int>(rs.size()) - 1,
+                              static_cast<int>(cs.size()) - 1, static_cast<int>(rs.size()) - 1};
+        for (int e = 0; e < 4; ++e)
+            ch.lodSkirtCount[lod][e] = along[e] * 12;
         ch.lodCount[lod] = static_cast<int>(idx.size()) - ch.lodFirst[lod];
     }
     SharedIndicesPtr& shared = sharedIndices_[{ch.columns, ch.rows}];
@@ -249,7 +255,90 @@ void TerrainRenderer::buildChunk(TerrainChunk& ch) {
     m.shareIndices(shared);
     ch.bounds = {{ch.column * dx, minY, ch.row * dz},
                  {(ch.column + ch.columns) * dx, maxY, (ch.row + ch.rows) * dz}};
+    std::fill(std::begin(ch.lodError), std::end(ch.lodError), 0.0f);
+    measureLodError(ch, 0, 0, ch.columns, ch.rows);
     m.markDirty();
+}
+
+void TerrainRenderer::measureLodError(TerrainChunk& ch, int c0, int r0, int c1, int r1) const {
+    const TerrainData& d = *data_;
+    const int res = d.heightmapResolution();
+    const float* heights = d.heights().data();
+    const float sizeY = d.size().y;
+    // Chunk samples lie inside the map (a chunk never reaches past the last sample).
+    auto h = [&](int c, int r) {
+        return heights[static_cast<size_t>(ch.row + r) * res + (ch.column + c)] * sizeY;
+    };
+    for (int lod = 1; lod < kTerrainLods; ++lod) {
+        const int step = std::min(1 << lod, std::min(ch.columns, ch.rows));
+        // A changed sample moves the level's surface over the coarse cells around it.
+        const int a0 = std::max(0, c0 - step), a1 = std::min(ch.columns, c1 + step);
+        const int b0 = std::max(0, r0 - step), b1 = std::min(ch.rows, r1 + step);
+        // The level's samples are every step-th one, then the last (see buildChunk): walk its
+        // cells over the range, each cell's corners read once.
+        float worst = ch.lodError[lod];
+        const int rowStart = std::min(b0 / step * step, (ch.rows - 1) / step * step);
+        const int colStart = std::min(a0 / step * step, (ch.columns - 1) / step * step);
+        for (int rl = rowStart; rl < ch.rows && rl <= b1; rl += step) {
+            const int rh = std::min(rl + step, ch.rows);
+            const float dv = 1.0f / static_cast<float>(rh - rl);
+            for (int cl = colStart; cl < ch.columns && cl <= a1; cl += step) {
+                const int chi = std::min(cl + step, ch.columns);
+                const float du = 1.0f / static_cast<float>(chi - cl);
+                const float h00 = h(cl, rl), h10 = h(chi, rl), h01 = h(cl, rh), h11 = h(chi, rh);
+                for (int r = std::max(rl, b0); r <= std::min(rh, b1); ++r) {
+                    const float v = static_cast<float>(r - rl) * dv;
+                    const float* row = heights + static_cast<size_t>(ch.row + r) * res + ch.column;
+                    for (int c = std::max(cl, a0); c <= std::min(chi, a1); ++c) {
+                        const float u = static_cast<float>(c - cl) * du;
+                        // The cell's two triangles, split from (high column, low row) to
+                        // (low column, high row) like the drawn ones.
+                        const float surface =
+                            u + v <= 1.0f
+                                ? h00 + u * (h10 - h00) + v * (h01 - h00)
+                                : h11 + (1.0f - u) * (h01 - h11) + (1.0f - v) * (h10 - h11);
+                        worst = std::max(worst, std::fabs(surface - row[c] * sizeY));
+                    }
+                }
+            }
+        }
+        ch.lodError[lod] = worst;
+    }
+}
+
+float TerrainRenderer::skirtDepth() const {
+    return data_ ? std::max(1.0f, data_->size().y * 0.05f) : 1.0f;
+}
+
+TerrainDrawRanges TerrainRenderer::drawRanges(size_t index, const std::vector<int>& lods) const {
+    TerrainDrawRanges out;
+    if (index >= chunks_.size() || lods.size() != chunks_.size())
+        return out;
+    const TerrainChunk& ch = chunks_[index];
+    const int lod = std::clamp(lods[index], 0, kTerrainLods - 1);
+    auto add = [&](int first, int count) {
+        if (count <= 0)
+            return;
+        out.indices += count;
+        if (out.ranges > 0 && out.first[out.ranges - 1] + out.count[out.ranges - 1] == first) {
+            out.count[out.ranges - 1] += count;
+            return;
+        }
+        out.first[out.ranges] = first;
+        out.count[out.ranges] = count;
+        ++out.ranges;
+    };
+    add(ch.lodFirst[lod], ch.lodSurfaceCount[lod]);
+    const int cx = static_cast<int>(index) % chunksX_, cz = static_cast<int>(index) / chunksX_;
+    const int nx[4] = {cx, cx + 1, cx, cx - 1}, nz[4] = {cz - 1, cz, cz + 1, cz};
+    int first = ch.lodFirst[lod] + ch.lodSurfaceCount[lod];
+    for (int e = 0; e < 4; ++e) {
+        const bool outside = nx[e] < 0 || nx[e] >= chunksX_ || nz[e] < 0 || nz[e] >= chunksZ_;
+        if (outside || lods[static_cast<size_t>(nz[e] * chunksX_ + nx[e])] != lod)
+            add(first, ch.lodSkirtCount[lod][e]);
+        first += ch.lodSkirtCount[lod][e];
+    }
+    return out;
 }
 
 void TerrainRenderer::refreshChunk(TerrainChunk& ch) {
@@ -286,7 +375,7 @@ void TerrainRenderer::refreshChunk(TerrainChunk& ch) {
     Mesh& m = *ch.mesh;
     auto& pos = m.positions();
     auto& nrm = m.normals();
-    const float skirt = std::max(1.0f, size.y * 0.05f);
+    const float skirt = skirtDepth();
     for (size_t v = 0; v < ch.vertexSample.size(); ++v) {
         int src = static_cast<int>(ch.vertexSample[v]);
         int c = src % w, r = src / w;
@@ -299,6 +388,7 @@ void TerrainRenderer::refreshChunk(TerrainChunk& ch) {
     // The box only grows: a crater lowers its floor, a shrunk top stays covered.
     ch.bounds.min.y = minY;
     ch.bounds.max.y = maxY;
+    measureLodError(ch, c0, r0, c1, r1);
     m.markVerticesDirty();
 }
 
@@ -333,17 +423,23 @@ void TerrainRenderer::updateSplat(int column, int row, int columns, int rows) {
         }
 }
 
-int TerrainRenderer::lodFor(const TerrainChunk& ch, Vector3 eye, float detailScale) const {
+int TerrainRenderer::lodFor(const TerrainChunk& chunk, Vector3 eye, float detailScale) const {
     // Distance from the eye to the chunk's box.
     auto gap = [](float v, float lo, float hi) {
         return v < lo ? lo - v : (v > hi ? v - hi : 0.0f);
     };
-    Vector3 d{gap(eye.x, ch.bounds.min.x, ch.bounds.max.x),
-              gap(eye.y, ch.bounds.min.y, ch.bounds.max.y),
-              gap(eye.z, ch.bounds.min.z, ch.bounds.max.z)};
-    float dist = d.magnitude() / std::max(detailScale, 0.05f);
+    const Bounds& b = chunk.bounds;
+    Vector3 d{gap(eye.x, b.min.x, b.max.x), gap(eye.y, b.min.y, b.max.y),
+              gap(eye.z, b.min.z, b.max.z)};
+    const float scale = std::max(detailScale, 0.05f);
+    const float dist = d.magnitude() / scale;
     int lod = 0;
     while (lod < kTerrainLods - 1 && dist > lodDistances[static_cast<size_t>(lod)])
+        ++lod;
+    // Coarser still while the surface stays as close to the true heights as a pixel at this
+    // distance, and within the skirts' reach (which close the seams beside finer chunks).
+    const float allowed = std::min(dist * lodErrorPerMetre, skirtDepth());
+    while (lod < kTerrainLods - 1 && chunk.lodError[lod + 1] <= allowed)
         ++lod;
     return lod;
 }

@@ -29,12 +29,21 @@ struct TerrainChunk {
     MeshPtr mesh;  // vertices relative to the terrain corner; the indices hold every level
     int lodFirst[kTerrainLods] = {};  // first index of each level's triangles
     int lodCount[kTerrainLods] = {};  // index count of each level (edge skirts included)
-    int column = 0;                   // first sample column
-    int row = 0;                      // first sample row
-    int columns = 0;                  // cells along x
-    int rows = 0;                     // cells along z
-    bool dirty = true;                // needs its mesh rebuilt before the next draw
-    Bounds bounds;                    // relative to the corner
+    // Of each level's indices: first the surface's triangles, then the skirt of each edge in
+    // the order of TerrainEdge. A skirt is only needed where the neighbour is drawn at another
+    // level (or the map ends), so the renderer draws the others' skirts only there.
+    int lodSurfaceCount[kTerrainLods] = {};
+    int lodSkirtCount[kTerrainLods][4] = {};
+    // Metres: the largest height gap between a level's surface and the full-resolution samples
+    // of the chunk (0 at level 0). An edit only raises it until the chunk is rebuilt, so it
+    // never claims a surface flatter than it is.
+    float lodError[kTerrainLods] = {};
+    int column = 0;     // first sample column
+    int row = 0;        // first sample row
+    int columns = 0;    // cells along x
+    int rows = 0;       // cells along z
+    bool dirty = true;  // needs its mesh rebuilt before the next draw
+    Bounds bounds;      // relative to the corner
     // A height edit of a built chunk refreshes only the vertices of the samples it changed
     // (positions and normals; the layout and the indices stay): the changed samples as chunk
     // sample coordinates, inclusive. A full build happens when `rebuild` is set.
@@ -42,6 +51,17 @@ struct TerrainChunk {
     int dirtyC0 = 0, dirtyR0 = 0, dirtyC1 = -1, dirtyR1 = -1;
     std::vector<uint32_t> vertexSample;  // per vertex: its sample, row * (columns + 1) + column
     std::vector<uint8_t> vertexSkirt;    // per vertex: 1 for a skirt vertex hung below the edge
+};
+
+// The edges of a chunk, in the order its skirts are stored.
+enum TerrainEdge { kEdgeRowMin = 0, kEdgeColumnMax = 1, kEdgeRowMax = 2, kEdgeColumnMin = 3 };
+
+// Index ranges of one chunk's draw: its surface and the skirts it needs.
+struct TerrainDrawRanges {
+    int first[5] = {};
+    int count[5] = {};
+    int ranges = 0;
+    int indices = 0;  // total index count
 };
 
 // A rectangle of splat cells that changed since the renderer last uploaded them.
@@ -73,9 +93,22 @@ public:
     bool castShadows = false;
     // Distances (metres from the camera to a chunk) beyond which coarser levels are drawn.
     std::array<float, kTerrainLods - 1> lodDistances{45.0f, 90.0f, 180.0f};
+    // A coarser level than the distance asks is drawn where its surface stays within this many
+    // metres of the full-resolution heights per metre of distance (0.0015: about a pixel of a
+    // 720-pixel-high 60-degree view), so flat ground near the eye costs few triangles.
+    float lodErrorPerMetre = 0.0015f;
     // Level of detail for a chunk seen from a point given relative to the terrain corner;
     // detailScale < 1 brings the coarser levels nearer (a cheaper quality level).
     int lodFor(const TerrainChunk& chunk, Vector3 eyeLocal, float detailScale = 1.0f) const;
+    // The ranges that draw chunk `index` at `lods[index]`, with `lods` holding the level of
+    // every chunk (chunk order): its surface, and the skirts of the edges where the neighbour
+    // is drawn at another level or there is none. Equal levels share their edge's vertices
+    // exactly, so no gap can open there.
+    TerrainDrawRanges drawRanges(size_t index, const std::vector<int>& lods) const;
+    // How far the skirts hang below the chunk edges (metres).
+    float skirtDepth() const;
+    int chunksAlongX() const { return chunksX_; }
+    int chunksAlongZ() const { return chunksZ_; }
 
     // Rebuilds what changed (chunk meshes, splat pixels); the renderer calls it before drawing.
     void prepare();
@@ -101,6 +134,9 @@ private:
     float heightAt(int col, int row) const;
     void buildChunk(TerrainChunk& chunk);
     void refreshChunk(TerrainChunk& chunk);
+    // Raises each level's error over the full-resolution samples in columns c0..c1, rows
+    // r0..r1 (chunk sample coordinates, inclusive) of a built chunk.
+    void measureLodError(TerrainChunk& chunk, int c0, int r0, int c1, int r1) const;
     void updateSplat(int column, int row, int columns, int rows);
     void markSplat(int column, int row, int columns, int rows);
 

@@ -46,6 +46,7 @@ struct Image {
 struct Shots {
     Image first;           // the scene as built
     Image afterEdit;       // after lowering and repainting a terrain region
+    Image nothing;         // then a frame of a scene with nothing to draw
     Vector3 boxScreen;     // screen point of the box's top face centre
     Vector3 holeScreen;    // screen point of the edited region's centre
     Vector3 shadowScreen;  // screen point of ground in the box's shadow (beside it, sunwards away)
@@ -173,6 +174,13 @@ Shots renderScene(bool gles, QualityLevel quality = QualityLevel::High,
     // Only the touched chunks travel again (65 samples: 2 x 2 chunks, the pit spans all four).
     EXPECT_LE(renderer.stats().meshUploads, 4);
     renderer.saveScreenshot(tmpDir() + "/render" + tag + "_dug.png");
+
+    // A scene without cameras or renderers, and no UI: the window shows its clear colour, not
+    // what the frame before left in it.
+    engine.scenes().registerScene(1, "Nothing", [](Scene&) {});
+    engine.scenes().loadSceneNow(1);
+    renderer.renderFrame(*engine.scenes().activeScene(), UiDrawList{});
+    EXPECT_TRUE(renderer.readPixels(shots.nothing.rgba, shots.nothing.w, shots.nothing.h));
     engine.scenes().shutdown();
     return shots;
 }
@@ -181,6 +189,11 @@ void checkShots(const Shots& s) {
     ASSERT_EQ(s.first.w, kW);
     ASSERT_EQ(s.first.h, kH);
     SCOPED_TRACE(s.context);
+    ASSERT_EQ(s.nothing.rgba.size(), s.first.rgba.size());
+    const Color clear(0.19f, 0.25f, 0.35f);
+    for (int y = 0; y < kH; y += 7)
+        for (int x = 0; x < kW; x += 7)
+            ASSERT_LT(diff(s.nothing.at(x, y), clear), 0.02f) << "empty frame at " << x << "," << y;
     // Not a blank clear: the image has many distinct colours (sky gradient, lit ground, box).
     int distinct = 0;
     Color prev = s.first.at(0, 0);
