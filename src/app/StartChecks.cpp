@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cstdlib>
 
@@ -49,6 +52,12 @@ void StartChecks::quietSystemLibraries() {
     if (set(std::getenv("DISPLAY")) && !set(std::getenv("WAYLAND_DISPLAY")) &&
         !set(std::getenv("SDL_VIDEODRIVER")))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+}
+
+void StartChecks::limitAllocatorArenas() {
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, 2);
+#endif
 }
 
 }  // namespace app

@@ -22,6 +22,11 @@ public:
     // probe when only an X display exists (the probe's complaint about XDG_RUNTIME_DIR).
     // Call before the audio device and the window are opened.
     static void quietSystemLibraries();
+
+    // Caps the C library's malloc arenas at two. Each thread that allocates (the rasteriser's,
+    // the sound worker, the store's writer) would otherwise get an arena of its own whose free
+    // pages stay resident: about 10 MB of a phone-sized budget. Call before any thread starts.
+    static void limitAllocatorArenas();
 };
 
 }  // namespace app

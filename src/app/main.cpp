@@ -7,6 +7,7 @@
 #include "app/Version.h"
 
 int main(int argc, char** argv) {
+    app::StartChecks::limitAllocatorArenas();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = app::parseOptions(args, error);
