@@ -98,6 +98,25 @@ TEST(Autoplay, LevelsSevenToTenOnTheirOwnAreCompletedWithAQuarterOfTheirTimeLeft
     }
 }
 
+TEST(Autoplay, LevelNinesTruckEntersTheGapBetweenTheBarriersWithoutTouchingOne) {
+    // The truck's tasks log every collider it runs into; the barriers are untagged. A clipped
+    // barrier stops the truck dead and costs the bot seconds of backing out.
+    std::string script;
+    for (int i = 1; i <= 60; ++i)
+        script += R"({"at": )" + std::to_string(i * 0.5) + R"(, "do": "dump"})" + "\n";
+    for (const char* dt : {"0.0166667", "0.02", "0.0333333"}) {
+        SCOPED_TRACE(dt);
+        e2e::RunResult r = e2e::play(e2e::scratch("autoplay-level9-barriers"), script,
+                                     {"--autoplay", "--level", "9", "--frame-dt", dt});
+        EXPECT_EQ(r.code, 0);
+        ASSERT_FALSE(r.dumps.empty());
+        for (const nlohmann::json& d : r.dumps)
+            for (const auto& line : d["log"])
+                EXPECT_EQ(line.get<std::string>().rfind("collide with", 0), std::string::npos)
+                    << "at " << d["time"] << " s: " << line;
+    }
+}
+
 TEST(Autoplay, TheSameSeedAndFrameTimePrintTheSameLines) {
     // A driving level, and level 7 whose stones the bot scoops and drops.
     for (const char* level : {"4", "7"}) {

@@ -23,8 +23,9 @@ const std::vector<RoutePoint>& levelRoute(int level) {
         {},
         // 8: from the stone yard diagonally across the centre pad to the dumping area.
         {{92, 104}, {130, 132.5f}, {168, 161}},
-        // 9: east of the gate road, then north into the zone between the barriers.
-        {{128, 86}, {150, 86}, {150, 100}},
+        // 9: east along the huts' pad, lined up with the gap between the barriers before it,
+        // then straight north into the zone (turning at the gap clipped its east barrier).
+        {{128, 86}, {146, 86.5f}, {150, 90}, {150, 100}},
         // 10: the excavator up the ramp onto the platform.
         {{136, 124}, {150, 124}, {166, 124}, {177, 124}},
     }};
