@@ -40,10 +40,26 @@ namespace app {
 namespace {
 
 // Input, host messages and drawing, plugged into the engine's frame.
+// "auto" (or a damaged setting) lets the renderer choose from its measured frame time.
+void applyQuality(sw::Renderer& renderer, const std::string& setting) {
+    if (auto level = sw::RenderQuality::parse(setting)) {
+        renderer.setAutoQuality(false);
+        renderer.setQuality(*level);
+    } else {
+        renderer.setAutoQuality(true);
+    }
+}
+
 class Platform : public sw::EngineHooks {
 public:
     sw::RenderDevice* device = nullptr;
     sw::Window* window = nullptr;
+    // The GL renderer, whose quality follows the saved setting when the settings dialog
+    // changes it (null headless).
+    sw::Renderer* renderer = nullptr;
+    // The saved quality setting the renderer was last given (or that a --quality choice
+    // overrode at start).
+    std::string appliedQuality;
 
     void beginFrame() override {
         sw::Input::beginFrame(sw::Time::unscaledDeltaTime());
@@ -56,6 +72,13 @@ public:
         // Nothing is drawn headless: building the UI's vertices would be work nobody sees.
         if (device->headless())
             return;
+        if (renderer) {
+            std::string quality = game::SaveKeys::quality.read();
+            if (quality != appliedQuality) {
+                applyQuality(*renderer, quality);
+                appliedQuality = std::move(quality);
+            }
+        }
         ui_.clear();
         sw::UiSystem::buildDrawList(ui_);
         device->renderFrame(*scene, ui_);
@@ -66,16 +89,6 @@ public:
 private:
     sw::UiDrawList ui_;
 };
-
-// "auto" (or a damaged setting) lets the renderer choose from its measured frame time.
-void applyQuality(sw::Renderer& renderer, const std::string& setting) {
-    if (auto level = sw::RenderQuality::parse(setting)) {
-        renderer.setAutoQuality(false);
-        renderer.setQuality(*level);
-    } else {
-        renderer.setAutoQuality(true);
-    }
-}
 
 }  // namespace
 
@@ -104,6 +117,7 @@ int App::run() {
 
     std::unique_ptr<sw::Window> window;
     std::unique_ptr<sw::RenderDevice> device;
+    sw::Renderer* gl = nullptr;  // the GL renderer behind device, when there is one
     if (options_.headless) {
         device = std::make_unique<sw::NullRenderDevice>(options_.width, options_.height);
     } else {
@@ -133,6 +147,7 @@ int App::run() {
         applyQuality(*renderer,
                      options_.quality.empty() ? game::SaveKeys::quality.read() : options_.quality);
         window->setIcon(AppIcon::pixels(64), 64, 64);
+        gl = renderer.get();
         device = std::move(renderer);
     }
     sw::Camera::setScreenSize(device->width(), device->height());
@@ -162,6 +177,8 @@ int App::run() {
     Platform platform;
     platform.device = device.get();
     platform.window = window.get();
+    platform.renderer = gl;
+    platform.appliedQuality = game::SaveKeys::quality.read();
     engine.addHooks(&platform);
     if (window) {
         window->setEventCallback([](const SDL_Event& e) {

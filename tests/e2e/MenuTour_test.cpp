@@ -140,6 +140,41 @@ TEST(MenuTour, ThreeVideosOnALevelsLockOpenItAndItLoads) {
     EXPECT_EQ(level["vehicle"]["name"], "Excavator");
 }
 
+TEST(MenuTour, TheQualityChosenInTheSettingsReachesTheRendererAtOnceAndIsKept) {
+    const fs::path dir = e2e::scratch("menus-quality");
+    // Drawn for real (a small window's worth), started at high by the command line; the
+    // settings row then steps the saved choice from automatic to low and on to medium.
+    e2e::RunResult r = e2e::play(
+        dir,
+        "{\"at\": 3.0, \"do\": \"click\", \"path\": "
+        "\"Canvas/MainMenu/Links/Settings\"}\n"
+        "{\"at\": 3.5, \"do\": \"dump\"}\n"
+        "{\"at\": 4.0, \"do\": \"click\", \"path\": "
+        "\"Canvas/Settings/Window/Quality/Toggle\"}\n"
+        "{\"at\": 4.5, \"do\": \"click\", \"path\": "
+        "\"Canvas/Settings/Window/Quality/Toggle\"}\n"
+        "{\"at\": 5.0, \"do\": \"dump\"}\n",
+        {"--quality", "high", "--size", "320x180", "--frame-dt", "0.0166667"}, "--offscreen");
+    ASSERT_EQ(r.code, 0);
+    ASSERT_GE(r.dumps.size(), 2u);
+    auto qualityLines = [](const json& dump) {
+        std::vector<std::string> out;
+        for (const json& line : dump["log"])
+            if (line.get<std::string>().rfind("renderer: quality", 0) == 0)
+                out.push_back(line.get<std::string>());
+        return out;
+    };
+    // The command line's choice holds until the player makes one.
+    EXPECT_TRUE(qualityLines(r.dumps[0]).empty());
+    EXPECT_EQ(qualityLines(r.dumps[1]),
+              (std::vector<std::string>{"renderer: quality low", "renderer: quality medium"}));
+    EXPECT_EQ(r.dumps[1]["store"]["quality"], "medium");
+    // The next start reads it.
+    e2e::RunResult again = e2e::play(dir, "{\"at\": 0.5, \"do\": \"dump\"}\n");
+    ASSERT_EQ(again.code, 0);
+    EXPECT_EQ(again.dumps[0]["store"]["quality"], "medium");
+}
+
 TEST(MenuTour, ExitQuitsThroughTheHostsConfirmationTheWayClosingTheWindowDoes) {
     const fs::path dir = e2e::scratch("menus-exit");
     e2e::RunResult r =

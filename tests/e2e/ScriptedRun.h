@@ -30,11 +30,12 @@ struct RunResult {
     std::vector<nlohmann::json> dumps;  // one per dump action, and the closing one
 };
 
-// Runs headless with its saves in dir/data and the given script; extra arguments follow.
+// Runs headless (or with `output` "--offscreen", drawn by real GL without a window) with its
+// saves in dir/data and the given script; extra arguments follow.
 inline RunResult play(const std::filesystem::path& dir, const std::string& script,
-                      std::vector<std::string> extra = {}) {
+                      std::vector<std::string> extra = {}, const char* output = "--headless") {
     std::ofstream(dir / "script.jsonl") << script;
-    std::vector<std::string> args = {"--headless",
+    std::vector<std::string> args = {output,
                                      "--data-dir",
                                      (dir / "data").string(),
                                      "--script",

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/menus/MainMenuScipt.h"
 #include "game/menus/MenuAds.h"
+#include "game/menus/QualitySetting.h"
 #include "game/menus/ShopManager.h"
 #include "game/menus/SignManager.h"
 #include "game/menus/SkinPaints.h"
@@ -191,19 +192,35 @@ void buildShopPanel(sw::Scene& scene, sw::GameObject& canvas, MainMenuScipt& men
     menu.shopPanel = overlay.root;
 }
 
+// The picture-quality row: one button stepping through four choices, its label the choice.
+void buildQualityRow(sw::Scene& scene, sw::GameObject& window, float y) {
+    sw::Image& row = K::panel(scene, window, "Quality", {0, y}, {600, 84}, P::slateLight, 18);
+    K::label(scene, row.gameObject(), "Caption", "画质", {-160, 0}, {240, 60}, 30, P::white,
+             sw::TextAnchor::MiddleLeft);
+    sw::Button& b = K::button(scene, row.gameObject(), "Toggle", "", {160, 0}, {220, 60},
+                              ButtonStyle::Secondary, {});
+    sw::Image& choice = K::panel(scene, b.gameObject(), "Choice", {0, 0}, {210, 52}, P::blue, 16);
+    choice.raycastTarget = false;
+    auto& setting = b.gameObject().addComponent<QualitySetting>();
+    setting.label =
+        &K::label(scene, choice.gameObject(), "Text", "", {0, 0}, {190, 46}, 28, P::white);
+    b.onClick.addListener(setting, [&setting] { setting.Next(); });
+}
+
 void buildSettings(sw::Scene& scene, sw::GameObject& canvas, MainMenuScipt& menu) {
     auto overlay = K::overlay(
-        scene, canvas, "Settings", {720, 470}, "设置", [&menu] { menu.SettingDialogeClose(); },
+        scene, canvas, "Settings", {720, 570}, "设置", [&menu] { menu.SettingDialogeClose(); },
         true);
     sw::GameObject& w = *overlay.window;
-    sw::Button& gear = settingRow(scene, w, "Transmission", "变速箱", 90, "自动", "手动", "TAuto",
+    sw::Button& gear = settingRow(scene, w, "Transmission", "变速箱", 140, "自动", "手动", "TAuto",
                                   "TManual", [&menu] { menu.TransmissionNext(); });
     // The gearbox toggle shows one of two modes rather than on / off: both in the accent colour.
     gear.gameObject().child("TManual")->getComponent<sw::Image>()->color = P::blue;
-    settingRow(scene, w, "Sound", "音效", -10, "开", "关", "SoundOn", "SoundOff",
+    settingRow(scene, w, "Sound", "音效", 40, "开", "关", "SoundOn", "SoundOff",
                [&menu] { menu.SoundBtn(); });
-    settingRow(scene, w, "Music", "音乐", -110, "开", "关", "MusicOn", "MusicOff",
+    settingRow(scene, w, "Music", "音乐", -60, "开", "关", "MusicOn", "MusicOff",
                [&menu] { menu.MusicBtn(); });
+    buildQualityRow(scene, w, -160);
     auto child = [&](const char* row, const char* name) {
         return w.child(std::string(row) + "/Toggle/" + name);
     };

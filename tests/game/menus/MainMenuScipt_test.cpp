@@ -3,6 +3,7 @@
 
 #include "MenuFixture.h"
 #include "engine/anim/Animator.h"
+#include "engine/ui/Text.h"
 
 using game::CivilDate;
 using game::MainMenuScipt;
@@ -78,6 +79,32 @@ TEST_F(MainMenu, SettingsTogglesSaveAndShowTheirIndicators) {
     // rewritten), so the toggle goes on to manual.
     menu().TransmissionNext();
     EXPECT_EQ(sw::Store::readInt("traction", -1), 2);
+}
+
+TEST_F(MainMenu, TheQualityRowStepsThroughItsFourChoicesSavingEachAndShowingItsName) {
+    start(0);
+    tap("Canvas/MainMenu/Links/Settings");
+    frames(20);
+    const std::string toggle = "Canvas/Settings/Window/Quality/Toggle";
+    auto label = [&] { return component<sw::Text>(toggle + "/Choice/Text").text; };
+    // Nothing saved yet: the renderer chooses, and the row says so.
+    EXPECT_EQ(label(), "自动");
+    const std::pair<const char*, const char*> steps[] = {
+        {"low", "低"}, {"medium", "中"}, {"high", "高"}, {"auto", "自动"}};
+    for (const auto& [setting, shownName] : steps) {
+        SCOPED_TRACE(setting);
+        tap(toggle);
+        EXPECT_EQ(text("quality"), setting);
+        EXPECT_EQ(label(), shownName);
+    }
+    // A damaged setting reads as automatic, as the renderer takes it, and steps on to low.
+    sw::Store::writeText("quality", "ultra");
+    reload(0);
+    tap("Canvas/MainMenu/Links/Settings");
+    frames(20);
+    EXPECT_EQ(label(), "自动");
+    tap(toggle);
+    EXPECT_EQ(text("quality"), "low");
 }
 
 TEST_F(MainMenu, TheBackKeyClosesOverlaysFirstAndThenStartsTheExitFlow) {
