@@ -684,6 +684,14 @@ void PhysicsWorld::syncTransforms() {
     inSync_ = false;
 }
 
+void PhysicsWorld::buildPending() {
+    if (inSync_)
+        return;
+    inSync_ = true;
+    rebuild();
+    inSync_ = false;
+}
+
 void PhysicsWorld::syncBodies(float dt) {
     for (RigidBody* b : bodies_) {
         auto& bi = b->internal();

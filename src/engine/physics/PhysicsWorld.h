@@ -68,6 +68,9 @@ public:
 
     // Brings Bullet in line with the scene now (done before every step and query).
     void syncTransforms();
+    // Builds the bodies and colliders that changed since the last step, without bringing
+    // poses in line (enough for reading a body's velocities).
+    void buildPending();
 
     // Internal to the physics layer: registration by the components, and access to Bullet.
     void addCollider(Collider& c);
