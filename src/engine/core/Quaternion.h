@@ -44,7 +44,13 @@ struct Quaternion {
         return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
                 w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
     }
-    Vector3 operator*(Vector3 v) const;
+    // Rotates a vector (inline: transforms and physics rotate many vectors a step).
+    Vector3 operator*(Vector3 v) const {
+        // v' = v + 2w(q x v) + 2 q x (q x v)
+        Vector3 q{x, y, z};
+        Vector3 t = Vector3::Cross(q, v) * 2.0f;
+        return v + t * w + Vector3::Cross(q, t);
+    }
     bool operator==(const Quaternion&) const = default;
 };
 

@@ -28,13 +28,6 @@ uint64_t Transform::hierarchyChanges() {
     return reparentings;
 }
 
-uint64_t Transform::version() const {
-    uint64_t v = version_;
-    for (const Transform* p = parent_; p; p = p->parent_)
-        v = std::max(v, p->version_);
-    return v;
-}
-
 void Transform::setLocalPosition(Vector3 p) {
     localPosition_ = p;
     touch();
@@ -50,17 +43,9 @@ void Transform::setLocalScale(Vector3 s) {
     touch();
 }
 
-Vector3 Transform::position() const {
-    if (!parent_)
-        return localPosition_;
-    // World poses are asked for many times between changes (physics, cameras, controllers):
-    // each is computed once per version of the chain.
-    uint64_t v = version();
-    if (positionVersion_ != v) {
-        cachedPosition_ = parent_->transformPoint(localPosition_);
-        positionVersion_ = v;
-    }
-    return cachedPosition_;
+void Transform::refreshPosition(uint64_t version) const {
+    cachedPosition_ = parent_->transformPoint(localPosition_);
+    positionVersion_ = version;
 }
 
 void Transform::setPosition(Vector3 p) {
@@ -68,15 +53,9 @@ void Transform::setPosition(Vector3 p) {
     touch();
 }
 
-Quaternion Transform::rotation() const {
-    if (!parent_)
-        return localRotation_;
-    uint64_t v = version();
-    if (rotationVersion_ != v) {
-        cachedRotation_ = (parent_->rotation() * localRotation_).normalized();
-        rotationVersion_ = v;
-    }
-    return cachedRotation_;
+void Transform::refreshRotation(uint64_t version) const {
+    cachedRotation_ = (parent_->rotation() * localRotation_).normalized();
+    rotationVersion_ = version;
 }
 
 void Transform::setRotation(Quaternion q) {

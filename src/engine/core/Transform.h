@@ -94,6 +94,9 @@ private:
     friend class Scene;
     void touch();
     void detachChild(Transform* child);
+    // Bring the cached world pose up to a version of the chain.
+    void refreshPosition(uint64_t version) const;
+    void refreshRotation(uint64_t version) const;
 
     GameObject& gameObject_;
     Vector3 localPosition_{};
@@ -108,5 +111,32 @@ private:
     mutable Vector3 cachedPosition_{};
     mutable Quaternion cachedRotation_{};
 };
+
+// Asked for many times a step (physics, cameras, controllers): inline, with the world pose
+// worked out once per version of the chain.
+inline uint64_t Transform::version() const {
+    uint64_t v = version_;
+    for (const Transform* p = parent_; p; p = p->parent_)
+        v = p->version_ > v ? p->version_ : v;
+    return v;
+}
+
+inline Vector3 Transform::position() const {
+    if (!parent_)
+        return localPosition_;
+    uint64_t v = version();
+    if (positionVersion_ != v)
+        refreshPosition(v);
+    return cachedPosition_;
+}
+
+inline Quaternion Transform::rotation() const {
+    if (!parent_)
+        return localRotation_;
+    uint64_t v = version();
+    if (rotationVersion_ != v)
+        refreshRotation(v);
+    return cachedRotation_;
+}
 
 }  // namespace sw

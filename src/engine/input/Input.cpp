@@ -91,6 +91,9 @@ struct State {
     std::map<std::string, AxisOverride, std::less<>> overrides;
     std::set<std::string, std::less<>> warnedAxes;
     std::set<std::string, std::less<>> warnedKeys;
+    // Key names already looked up (game code asks by name every frame; SDL compares the name
+    // with every key's in turn). Emptied when the keyboard layout changes.
+    std::map<std::string, SDL_Keycode, std::less<>> keyNames;
     // Devices.
     std::vector<Pad> pads;
     bool hasSensor = false;
@@ -352,6 +355,9 @@ void Input::handleEvent(const SDL_Event& e) {
         case SDL_KEYUP:
             queueButton(normaliseKey(e.key.keysym.sym), false);
             break;
+        case SDL_KEYMAPCHANGED:
+            s.keyNames.clear();
+            break;
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID)
                 break;  // a finger already reported
@@ -547,11 +553,16 @@ void Input::openDeviceSensors() {
 }
 
 SDL_Keycode Input::keyFromName(std::string_view name) {
+    State& s = st();
+    if (auto it = s.keyNames.find(name); it != s.keyNames.end())
+        return it->second;
     std::string n(name);
     SDL_Keycode k = SDL_GetKeyFromName(n.c_str());
-    if (k == SDLK_UNKNOWN && st().warnedKeys.insert(n).second)
+    if (k == SDLK_UNKNOWN && s.warnedKeys.insert(n).second)
         Log::warning("Input: unknown key name \"", n, "\"");
-    return normaliseKey(k);
+    k = normaliseKey(k);
+    s.keyNames.emplace(std::move(n), k);
+    return k;
 }
 
 bool Input::getKey(SDL_Keycode key) {

@@ -684,6 +684,14 @@ void PhysicsWorld::syncTransforms() {
     inSync_ = false;
 }
 
+void PhysicsWorld::buildPending() {
+    if (inSync_)
+        return;
+    inSync_ = true;
+    rebuild();
+    inSync_ = false;
+}
+
 void PhysicsWorld::syncBodies(float dt) {
     for (RigidBody* b : bodies_) {
         auto& bi = b->internal();
@@ -734,7 +742,11 @@ void PhysicsWorld::syncBodies(float dt) {
 }
 
 void PhysicsWorld::syncColliders(bool standaloneOnly) {
-    std::vector<RigidBody*> touched;
+    std::vector<RigidBody*>& touched = syncTouched_;
+    touched.clear();
+    // The inverse of the last body's frame: a body's children mostly come one after another.
+    const RigidBody* invertedBody = nullptr;
+    btTransform inverseFrame;
     for (Collider* c : colliders_) {
         auto& ci = c->internal();
         if (!ci.shape)
@@ -765,7 +777,11 @@ void PhysicsWorld::syncColliders(bool standaloneOnly) {
         auto& bi = ci.body->internal();
         if (!bi.body)
             continue;
-        btTransform local = bi.body->getWorldTransform().inverse() * pose;
+        if (invertedBody != ci.body) {
+            inverseFrame = bi.body->getWorldTransform().inverse();
+            invertedBody = ci.body;
+        }
+        btTransform local = inverseFrame * pose;
         if (nearlyEqual(local, bi.compound->getChildTransform(ci.childIndex)))
             continue;
         bi.compound->updateChildTransform(ci.childIndex, local, false);
@@ -953,13 +969,15 @@ void deliver(const Event& e) {
         return;
     std::vector<Ref<Component>> receivers;
     GameObject& own = self->gameObject();
-    for (auto& c : own.components())
-        receivers.emplace_back(c.get());
     // The world has just stepped, so its record of the collider's body is current: asking the
     // collider would bring every transform in sync again, once per delivered event.
     RigidBody* body = self->internal().world ? self->internal().body : self->attachedRigidbody();
-    if (body && &body->gameObject() != &own)
-        for (auto& c : body->gameObject().components())
+    GameObject* bodyObject = body && &body->gameObject() != &own ? &body->gameObject() : nullptr;
+    receivers.reserve(own.components().size() + (bodyObject ? bodyObject->components().size() : 0));
+    for (auto& c : own.components())
+        receivers.emplace_back(c.get());
+    if (bodyObject)
+        for (auto& c : bodyObject->components())
             receivers.emplace_back(c.get());
     for (auto& r : receivers) {
         Component* c = r.get();
@@ -1092,7 +1110,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     bool hitTriggers;
     const RigidBody* exclude;
     bool all;
-    std::vector<Hit> hits;
+    std::vector<Hit> hits;  // every collider hit, when all
+    Hit nearest{};          // the nearest hit, when not all
+    bool hasNearest = false;
     btVector3 from, to;
 
     RayCallback(const PhysicsWorld& w, int m, bool t, const RigidBody* ex, bool a)
@@ -1154,10 +1174,11 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
             m_collisionObject = r.m_collisionObject;
             return m_closestHitFraction;
         }
-        if (r.m_hitFraction < m_closestHitFraction || hits.empty()) {
+        if (r.m_hitFraction < m_closestHitFraction || !hasNearest) {
             m_closestHitFraction = r.m_hitFraction;
             m_collisionObject = r.m_collisionObject;
-            hits.assign(1, {c, r.m_hitFraction, n});
+            nearest = {c, r.m_hitFraction, n};
+            hasNearest = true;
         }
         return m_closestHitFraction;
     }
@@ -1189,11 +1210,7 @@ bool clipRay(const btVector3& o, const btVector3& d, const btVector3& lo, const 
 
 bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                            int layerMask, QueryTriggerInteraction triggers) {
-    auto hits = rayQuery(origin, direction, maxDistance, layerMask, triggers, nullptr, false);
-    if (hits.empty())
-        return false;
-    hit = hits.front();
-    return true;
+    return rayNearest(origin, direction, maxDistance, layerMask, triggers, nullptr, hit);
 }
 
 bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
@@ -1212,9 +1229,38 @@ std::vector<RaycastHit> PhysicsWorld::rayQuery(Vector3 origin, Vector3 direction
                                                int layerMask, QueryTriggerInteraction triggers,
                                                const RigidBody* exclude, bool all) {
     std::vector<RaycastHit> out;
+    if (!all) {
+        RaycastHit hit;
+        if (rayNearest(origin, direction, maxDistance, layerMask, triggers, exclude, hit))
+            out.push_back(hit);
+        return out;
+    }
+    castRay(origin, direction, maxDistance, layerMask, triggers, exclude, true,
+            [&](const RaycastHit& r) { out.push_back(r); });
+    std::sort(out.begin(), out.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return out;
+}
+
+bool PhysicsWorld::rayNearest(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                              QueryTriggerInteraction triggers, const RigidBody* exclude,
+                              RaycastHit& hit) {
+    bool found = false;
+    castRay(origin, direction, maxDistance, layerMask, triggers, exclude, false,
+            [&](const RaycastHit& r) {
+                hit = r;
+                found = true;
+            });
+    return found;
+}
+
+template <class Sink>
+void PhysicsWorld::castRay(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers, const RigidBody* exclude, bool all,
+                           Sink&& sink) {
     Vector3 dir = direction.normalized();
     if (dir.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f) || std::isnan(maxDistance))
-        return out;
+        return;
     if (!inStep_)
         syncTransforms();
     btVector3 from = toBt(origin), d = toBt(dir);
@@ -1227,7 +1273,7 @@ std::vector<RaycastHit> PhysicsWorld::rayQuery(Vector3 origin, Vector3 direction
         hi += btVector3(1, 1, 1);
         len = 1e30f;
         if (!clipRay(from, d, lo, hi, len) || len > 1e29f)
-            return out;
+            return;
     }
     btVector3 to = from + d * len;
     bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
@@ -1236,7 +1282,7 @@ std::vector<RaycastHit> PhysicsWorld::rayQuery(Vector3 origin, Vector3 direction
     cb.from = from;
     cb.to = to;
     bt_->world.rayTest(from, to, cb);
-    for (auto& h : cb.hits) {
+    auto report = [&](const RayCallback::Hit& h) {
         RaycastHit r;
         r.distance = h.fraction * len;
         r.point = origin + dir * r.distance;
@@ -1244,11 +1290,14 @@ std::vector<RaycastHit> PhysicsWorld::rayQuery(Vector3 origin, Vector3 direction
         r.collider = h.collider;
         r.gameObject = &h.collider->gameObject();
         r.rigidbody = h.collider->internal().body;
-        out.push_back(r);
+        sink(r);
+    };
+    if (all) {
+        for (auto& h : cb.hits)
+            report(h);
+    } else if (cb.hasNearest) {
+        report(cb.nearest);
     }
-    std::sort(out.begin(), out.end(),
-              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    return out;
 }
 
 }  // namespace sw

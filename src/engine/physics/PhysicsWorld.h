@@ -68,6 +68,9 @@ public:
 
     // Brings Bullet in line with the scene now (done before every step and query).
     void syncTransforms();
+    // Builds the bodies and colliders that changed since the last step, without bringing
+    // poses in line (enough for reading a body's velocities).
+    void buildPending();
 
     // Internal to the physics layer: registration by the components, and access to Bullet.
     void addCollider(Collider& c);
@@ -94,9 +97,15 @@ public:
     std::vector<RaycastHit> rayQuery(Vector3 origin, Vector3 direction, float maxDistance,
                                      int layerMask, QueryTriggerInteraction triggers,
                                      const RigidBody* exclude, bool all);
+    // The nearest hit of rayQuery, without building a list (the wheels ask every step).
+    bool rayNearest(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                    QueryTriggerInteraction triggers, const RigidBody* exclude, RaycastHit& hit);
 
 private:
     struct Bullet;
+    template <class Sink>
+    void castRay(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                 QueryTriggerInteraction triggers, const RigidBody* exclude, bool all, Sink&& sink);
     struct PairKey {
         const Collider* a;
         const Collider* b;
@@ -129,6 +138,7 @@ private:
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     std::vector<Collider*> colliders_;
     std::vector<RigidBody*> bodies_;
+    std::vector<RigidBody*> syncTouched_;  // syncColliders' bodies with moved children
     std::vector<Joint*> joints_;
     std::vector<WheelCollider*> wheels_;
     // Wheels by body for the vehicle solver; rebuilt when wheels or bodies come or go.

@@ -28,6 +28,14 @@ btRigidBody* RigidBody::bullet() const {
     return internal_->body.get();
 }
 
+btRigidBody* RigidBody::built() const {
+    if (!internal_->world)
+        return nullptr;
+    // Poses do not change velocities: building pending changes is enough.
+    internal_->world->buildPending();
+    return internal_->body.get();
+}
+
 void RigidBody::setMass(float mass) {
     if (!(std::isfinite(mass) && mass > 0.0f)) {
         Log::warning("RigidBody on '", gameObject().name(), "': ignoring mass ", mass);
@@ -84,7 +92,7 @@ Vector3 RigidBody::worldCenterOfMass() const {
 }
 
 Vector3 RigidBody::velocity() const {
-    btRigidBody* b = bullet();
+    btRigidBody* b = built();
     return b ? fromBt(b->getLinearVelocity()) : internal_->pendingVelocity;
 }
 
@@ -98,7 +106,7 @@ void RigidBody::setVelocity(Vector3 v) {
 }
 
 Vector3 RigidBody::angularVelocity() const {
-    btRigidBody* b = bullet();
+    btRigidBody* b = built();
     return b ? fromBt(b->getAngularVelocity()) : internal_->pendingAngularVelocity;
 }
 

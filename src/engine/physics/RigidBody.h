@@ -82,6 +82,9 @@ public:
 
 private:
     friend class PhysicsWorld;
+    // The Bullet body with pending changes built; velocities do not depend on poses, so
+    // reading them does not bring the world's poses in line as bullet() does.
+    btRigidBody* built() const;
     btRigidBody* bullet() const;
 
     float mass_ = 1.0f;

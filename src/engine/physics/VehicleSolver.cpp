@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
@@ -23,10 +24,11 @@ constexpr int kIterations = 4;
 // The body's response to an impulse along one direction at a contact, fixed for the whole fixed
 // step (the solver does not turn the body between its sub-steps).
 struct Response {
-    btVector3 rc;    // lever arm × direction: the angular impulse per unit impulse
-    btVector3 lin;   // velocity change per unit impulse
-    btVector3 ang;   // angular velocity change per unit impulse
-    float k = 0.0f;  // inverse effective mass along the direction at the contact
+    btVector3 rc;         // lever arm × direction: the angular impulse per unit impulse
+    btVector3 lin;        // velocity change per unit impulse
+    btVector3 ang;        // angular velocity change per unit impulse
+    float k = 0.0f;       // inverse effective mass along the direction at the contact
+    bool finite = false;  // lin and ang finite, so that a zero impulse gives exactly zero
 };
 
 struct WheelState {
@@ -42,20 +44,47 @@ struct WheelState {
     float load = 0.0f;
     float inertia = 1.0f;
     float longSlip = 0.0f, latSlip = 0.0f;
+    float omega = 0.0f;  // the wheel's spin while the sub-steps run
+    // Fixed for the whole step, worked out once instead of once per sub-step.
+    float target = 0.0f;        // spring's target compression
+    float weight = 0.0f;        // the spring's share of the weight along the suspension
+    float spinK = 0.0f;         // radius² / inertia: the spin's share of the rolling response
+    bool movingGround = false;  // ground velocity not exactly zero: subtract it
 };
+
+// Tyre impulse limits of one sub-step and the impulses summed so far.
+struct Acc {
+    float brake = 0, lon = 0, lat = 0;
+    float brakeMax = 0, lonMax = 0, latMax = 0;
+};
+
+// Working memory reused from step to step.
+struct Scratch {
+    std::vector<WheelState> st;
+    std::vector<Acc> acc;
+    std::vector<float> sprung, xs, zs;
+};
+
+Scratch& scratch() {
+    static thread_local Scratch s;
+    return s;
+}
 
 // Share of the body's mass over each wheel: the weights closest to an even split whose
 // moments about the centre of mass balance (in the body's ground plane), so a vehicle settles
 // level at the springs' target positions wherever its centre of mass lies.
-std::vector<float> sprungMasses(const RigidBody& body, const std::vector<WheelCollider*>& wheels) {
+void sprungMasses(const RigidBody& body, const std::vector<WheelCollider*>& wheels, Scratch& work) {
     size_t n = wheels.size();
     float m = body.mass();
-    std::vector<float> w(n, n ? m / float(n) : 0.0f);
+    std::vector<float>& w = work.sprung;
+    w.assign(n, n ? m / float(n) : 0.0f);
     if (n < 3)
-        return w;
+        return;
     const Transform& bt = body.transform();
     Vector3 com = body.internal().comUsed;
-    std::vector<float> xs(n), zs(n);
+    std::vector<float>&xs = work.xs, &zs = work.zs;
+    xs.resize(n);
+    zs.resize(n);
     for (size_t i = 0; i < n; ++i) {
         Vector3 p = bt.inverseTransformPoint(wheels[i]->transform().position()) - com;
         xs[i] = p.x;
@@ -72,7 +101,7 @@ std::vector<float> sprungMasses(const RigidBody& body, const std::vector<WheelCo
     }
     double det = sxx * szz - sxz * sxz;
     if (std::fabs(det) < 1e-9)
-        return w;
+        return;
     double lx = (-mx * szz + mz * sxz) / det, lz = (-mz * sxx + mx * sxz) / det;
     float total = 0.0f;
     for (size_t i = 0; i < n; ++i) {
@@ -81,7 +110,6 @@ std::vector<float> sprungMasses(const RigidBody& body, const std::vector<WheelCo
     }
     for (float& v : w)
         v = total > 0.0f ? v * m / total : m / float(n);
-    return w;
 }
 
 }  // namespace
@@ -113,12 +141,15 @@ void VehicleSolver::step(PhysicsWorld& world, RigidBody& body,
             return;
     }
 
-    std::vector<float> sprung = sprungMasses(body, wheels);
+    Scratch& work = scratch();
+    sprungMasses(body, wheels, work);
+    const std::vector<float>& sprung = work.sprung;
     Vector3 g = body.useGravity() ? world.gravity() : Vector3{};
     float gMag = g.magnitude();
     btVector3 gDir = gMag > 0 ? toBt(g / gMag) : btVector3(0, -1, 0);
 
-    std::vector<WheelState> st(wheels.size());
+    std::vector<WheelState>& st = work.st;
+    st.assign(wheels.size(), WheelState{});
     for (size_t i = 0; i < wheels.size(); ++i) {
         WheelCollider& w = *wheels[i];
         WheelState& s = st[i];
@@ -128,12 +159,12 @@ void VehicleSolver::step(PhysicsWorld& world, RigidBody& body,
         Vector3 up = t.up().normalized();
         Vector3 top = t.transformPoint(w.center_);
         float reach = w.suspensionDistance_ + w.radius_;
-        auto hits = world.rayQuery(top, -up, reach, kAllLayers, QueryTriggerInteraction::Ignore,
-                                   &body, false);
+        RaycastHit h;
+        const bool hit = world.rayNearest(top, -up, reach, kAllLayers,
+                                          QueryTriggerInteraction::Ignore, &body, h);
         s.up = toBt(up);
         s.inertia = std::max(0.5f * w.mass_ * w.radius_ * w.radius_, 0.01f);
-        if (!hits.empty()) {
-            const RaycastHit& h = hits.front();
+        if (hit) {
             s.grounded = true;
             s.compression = std::max(0.0f, reach - h.distance);
             s.contact = toBt(h.point);
@@ -192,7 +223,6 @@ void VehicleSolver::step(PhysicsWorld& world, RigidBody& body,
     const btMatrix3x3& invI = rb.getInvInertiaTensorWorld();
     const btVector3 lf = rb.getLinearFactor(), af = rb.getAngularFactor();
     btVector3 v = rb.getLinearVelocity(), av = rb.getAngularVelocity();
-    btVector3 linImpulse(0, 0, 0), angImpulse(0, 0, 0);
 
     auto response = [&](const btVector3& r, const btVector3& dir) {
         Response out;
@@ -200,37 +230,64 @@ void VehicleSolver::step(PhysicsWorld& world, RigidBody& body,
         out.lin = dir * invM * lf;
         out.ang = (invI * out.rc) * af;
         out.k = out.lin.dot(dir) + out.ang.dot(out.rc);
+        out.finite = std::isfinite(out.lin.x()) && std::isfinite(out.lin.y()) &&
+                     std::isfinite(out.lin.z()) && std::isfinite(out.ang.x()) &&
+                     std::isfinite(out.ang.y()) && std::isfinite(out.ang.z());
         return out;
     };
     for (WheelState& s : st) {
+        WheelCollider& w = *s.wheel;
+        s.omega = w.omega_;
         if (!s.grounded)
             continue;
         s.r = s.contact - com;
         s.alongUp = response(s.r, s.up);
         s.alongForward = response(s.r, s.forward);
         s.alongSide = response(s.r, s.side);
+        s.target = Mathf::Clamp01(w.spring_.targetPosition) * w.suspensionDistance_;
+        s.weight = w.sprungMass_ * gMag * std::max(0.0f, s.up.dot(-gDir));
+        s.spinK = w.radius_ * w.radius_ / s.inertia;
+        const btVector3& gv = s.groundVelocity;
+        s.movingGround = gv.x() != 0.0f || gv.y() != 0.0f || gv.z() != 0.0f ||
+                         std::signbit(gv.x()) || std::signbit(gv.y()) || std::signbit(gv.z());
     }
-    // An impulse of size j along a direction whose response is known.
-    auto apply = [&](WheelState& s, const btVector3& dir, const Response& resp, float j) {
-        v += resp.lin * j;
-        av += resp.ang * j;
-        btVector3 impulse = dir * j;
-        linImpulse += impulse;
-        angImpulse += resp.rc * j;
-        s.groundImpulse += impulse;
+    // Contact point velocity relative to the ground. Subtracting an exactly zero ground
+    // velocity would change nothing, so resting ground leaves it out of the chain.
+    auto pointVel = [&](const WheelState& s) {
+        btVector3 vp = v + av.cross(s.r);
+        if (s.movingGround)
+            vp = vp - s.groundVelocity;
+        return vp;
     };
-    auto pointVel = [&](const WheelState& s) { return v + av.cross(s.r) - s.groundVelocity; };
 
     float speed = v.length();
     int steps = speed < bi.substepSpeedThreshold ? bi.substepsBelow : bi.substepsAbove;
     steps = std::clamp(steps, 1, 100);
     float h = dt / float(steps);
+    const btVector3 gStep = toBt(g) * h * lf;
 
-    struct Acc {
-        float brake = 0, lon = 0, lat = 0;
-        float brakeMax = 0, lonMax = 0, latMax = 0;
+    std::vector<Acc>& acc = work.acc;
+    acc.assign(st.size(), Acc{});
+    btVector3 linImpulse(0, 0, 0), angImpulse(0, 0, 0);
+    // An impulse of size j along a direction whose response is known. A tyre held at its
+    // friction limit applies nothing more in a pass, so nearly half the impulses are zero.
+    // Adding zero leaves a velocity as it is, bit for bit, unless a component is zero itself
+    // (-0 + +0 is +0); such impulses skip the update, which takes them out of the chain of
+    // dependent impulses that the passes are (the processor need not wait for them).
+    auto unchangedByZero = [&] {
+        return v.x() != 0.0f && v.y() != 0.0f && v.z() != 0.0f && av.x() != 0.0f &&
+               av.y() != 0.0f && av.z() != 0.0f;
     };
-    std::vector<Acc> acc(st.size());
+    auto apply = [&](WheelState& s, const btVector3& dir, const Response& resp, float j) {
+        if (j != 0.0f || !resp.finite || !unchangedByZero()) [[likely]] {
+            v += resp.lin * j;
+            av += resp.ang * j;
+        }
+        btVector3 impulse = dir * j;
+        linImpulse += impulse;
+        angImpulse += resp.rc * j;
+        s.groundImpulse += impulse;
+    };
 
     for (int step = 0; step < steps; ++step) {
         // Suspension: spring, damper and the share of weight, towards the target position.
@@ -241,10 +298,8 @@ void VehicleSolver::step(PhysicsWorld& world, RigidBody& body,
             btVector3 vp = pointVel(s);
             float compressionSpeed = -vp.dot(s.up);
             s.compression = std::max(0.0f, s.compression + compressionSpeed * h);
-            float target = Mathf::Clamp01(w.spring_.targetPosition) * w.suspensionDistance_;
-            float force = w.spring_.spring * (s.compression - target) +
-                          w.spring_.damper * compressionSpeed +
-                          w.sprungMass_ * gMag * std::max(0.0f, s.up.dot(-gDir));
+            float force = w.spring_.spring * (s.compression - s.target) +
+                          w.spring_.damper * compressionSpeed + s.weight;
             float j = std::max(0.0f, force) * h;
             if (s.compression >= w.suspensionDistance_) {
                 // Bottomed out: the stop takes whatever still closes the suspension.
@@ -259,15 +314,15 @@ void VehicleSolver::step(PhysicsWorld& world, RigidBody& body,
         }
         // Gravity after the springs, which react to the motion so far, and before the tyres,
         // which must hold against it: a body at rest then stays exactly at rest.
-        v += toBt(g) * h * lf;
+        v += gStep;
         // Tyres: limits from this sub-step's slip, then a few passes of clamped impulses.
         for (size_t i = 0; i < st.size(); ++i) {
             WheelState& s = st[i];
             WheelCollider& w = *s.wheel;
-            w.omega_ += w.motorTorque_ / s.inertia * h;
+            s.omega += w.motorTorque_ / s.inertia * h;
             Acc& a = acc[i];
             a = Acc{};
-            float resist = std::max(0.0f, w.brakeTorque_) + w.dampingRate_ * std::fabs(w.omega_);
+            float resist = std::max(0.0f, w.brakeTorque_) + w.dampingRate_ * std::fabs(s.omega);
             if (s.grounded)
                 resist += kRollingResistance * s.load * w.radius_;
             a.brakeMax = resist * h;
@@ -275,7 +330,7 @@ void VehicleSolver::step(PhysicsWorld& world, RigidBody& body,
                 continue;
             btVector3 vp = pointVel(s);
             float vLong = vp.dot(s.forward), vLat = vp.dot(s.side);
-            float slip = w.omega_ * w.radius_ - vLong;
+            float slip = s.omega * w.radius_ - vLong;
             bool slow = std::sqrt(vLong * vLong + vLat * vLat) < kStaticSpeed;
             const WheelFrictionCurve& fc = w.forward_;
             const WheelFrictionCurve& sc = w.sideways_;
@@ -289,24 +344,23 @@ void VehicleSolver::step(PhysicsWorld& world, RigidBody& body,
         for (int it = 0; it < kIterations; ++it) {
             for (size_t i = 0; i < st.size(); ++i) {
                 WheelState& s = st[i];
-                WheelCollider& w = *s.wheel;
                 Acc& a = acc[i];
                 // Brake and rolling resistance drive the wheel's spin towards zero.
                 if (a.brakeMax > 0.0f) {
-                    float want = -w.omega_ * s.inertia;
+                    float want = -s.omega * s.inertia;
                     float next = std::clamp(a.brake + want, -a.brakeMax, a.brakeMax);
-                    w.omega_ += (next - a.brake) / s.inertia;
+                    s.omega += (next - a.brake) / s.inertia;
                     a.brake = next;
                 }
                 if (!s.grounded)
                     continue;
-                float r = w.radius_;
+                float r = s.wheel->radius_;
                 // Rolling direction.
                 btVector3 vp = pointVel(s);
                 float vLong = vp.dot(s.forward);
-                bool held = a.brakeMax > 0.0f && std::fabs(w.omega_) < 1e-4f;
-                float k = s.alongForward.k + (held ? 0.0f : r * r / s.inertia);
-                float slip = w.omega_ * r - vLong;
+                bool held = a.brakeMax > 0.0f && std::fabs(s.omega) < 1e-4f;
+                float k = s.alongForward.k + (held ? 0.0f : s.spinK);
+                float slip = s.omega * r - vLong;
                 if (k > 0.0f) {
                     float dj = slip / k;
                     float next = std::clamp(a.lon + dj, -a.lonMax, a.lonMax);
@@ -318,9 +372,9 @@ void VehicleSolver::step(PhysicsWorld& world, RigidBody& body,
                         float want = a.brake + dj * r;
                         float kept = std::clamp(want, -a.brakeMax, a.brakeMax);
                         a.brake = kept;
-                        w.omega_ -= (want - kept) / s.inertia;
+                        s.omega -= (want - kept) / s.inertia;
                     } else {
-                        w.omega_ -= dj * r / s.inertia;
+                        s.omega -= dj * r / s.inertia;
                     }
                 }
                 // Sideways.
@@ -340,10 +394,14 @@ void VehicleSolver::step(PhysicsWorld& world, RigidBody& body,
             if (!s.grounded)
                 continue;
             btVector3 vp = pointVel(s);
-            s.longSlip = s.wheel->omega_ * s.wheel->radius_ - vp.dot(s.forward);
+            s.longSlip = s.omega * s.wheel->radius_ - vp.dot(s.forward);
             s.latSlip = vp.dot(s.side);
         }
     }
+
+    // The wheels keep the spin the sub-steps left them with.
+    for (WheelState& s : st)
+        s.wheel->omega_ = s.omega;
 
     rb.applyCentralImpulse(linImpulse);
     rb.applyTorqueImpulse(angImpulse);

@@ -13,20 +13,6 @@
 
 namespace sw {
 
-float WheelFrictionCurve::evaluate(float slip) const {
-    float x = std::fabs(slip);
-    float y;
-    if (x <= extremumSlip)
-        y = extremumSlip > 0.0f ? extremumValue * x / extremumSlip : extremumValue;
-    else if (x < asymptoteSlip) {
-        float t = (x - extremumSlip) / (asymptoteSlip - extremumSlip);
-        t = t * t * (3.0f - 2.0f * t);
-        y = extremumValue + (asymptoteValue - extremumValue) * t;
-    } else
-        y = asymptoteValue;
-    return std::copysign(stiffness * y, slip);
-}
-
 WheelCollider::WheelCollider() = default;
 
 WheelCollider::~WheelCollider() {

@@ -11,6 +11,8 @@
 // friction up to the curve's extremum: a braked vehicle stands still on a slope and a parked
 // one does not creep.
 
+#include <cmath>
+
 #include "engine/core/Component.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector.h"
@@ -30,8 +32,21 @@ struct WheelFrictionCurve {
     float asymptoteValue = 0.5f;  // force / load from asymptoteSlip on
     float stiffness = 1.0f;       // multiplies the whole curve
 
-    // Force per unit of load at a slip (odd: negative slips give negative values).
-    float evaluate(float slip) const;
+    // Force per unit of load at a slip (odd: negative slips give negative values). Inline: the
+    // wheel solver asks twice per wheel and sub-step.
+    float evaluate(float slip) const {
+        float x = std::fabs(slip);
+        float y;
+        if (x <= extremumSlip)
+            y = extremumSlip > 0.0f ? extremumValue * x / extremumSlip : extremumValue;
+        else if (x < asymptoteSlip) {
+            float t = (x - extremumSlip) / (asymptoteSlip - extremumSlip);
+            t = t * t * (3.0f - 2.0f * t);
+            y = extremumValue + (asymptoteValue - extremumValue) * t;
+        } else
+            y = asymptoteValue;
+        return std::copysign(stiffness * y, slip);
+    }
 };
 
 // Suspension spring (per wheel).

@@ -71,12 +71,11 @@ bool ExcavatorDiging::probe() {
         sw::kDefaultRaycastLayers & ~(1 << kStoneLayer) & ~(1 << kBucketCatchLayer);
     // Only the nearest hit past the machine's own body: the ray stops at it instead of
     // collecting everything up to the sky.
-    for (const sw::RaycastHit& h :
-         physics.rayQuery(transform().position(), sw::Vector3::up(), sw::kInfinity, kProbeLayers,
-                          sw::QueryTriggerInteraction::Ignore, own, false)) {
+    sw::RaycastHit h;
+    if (physics.rayNearest(transform().position(), sw::Vector3::up(), sw::kInfinity, kProbeLayers,
+                           sw::QueryTriggerInteraction::Ignore, own, h)) {
         hit = h;
         inGround = h.gameObject && h.gameObject->compareTag("terrain");
-        break;
     }
     if (inGround) {
         hitPoint = hit.point;

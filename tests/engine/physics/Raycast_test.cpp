@@ -94,3 +94,44 @@ TEST_F(Rays, RayStartingInsideAColliderSkipsIt) {
     wall->getComponent<BoxCollider>()->setEnabled(false);
     EXPECT_FALSE(world->raycast({0, 0, 0}, {0, 0, 1}, hit));
 }
+
+// The nearest-hit query that the wheels use: a body's own colliders (both of its compound's
+// boxes) are left out when it is excluded, the hit is the first of the full list's otherwise,
+// and a miss leaves the hit record as it was.
+TEST_F(Rays, NearestHitSkipsAnExcludedBodyAndMatchesTheFullList) {
+    GameObject& cart = box("cart", {2, 0, 0}, {0.5f, 1, 1}, 50.0f);
+    GameObject& rear = scene.createObject("cartRear", &cart);
+    rear.transform().setLocalPosition({1, 0, 0});
+    rear.addComponent<BoxCollider>(Vector3(0.5f, 1, 1));
+    const RigidBody* own = cart.getComponent<RigidBody>();
+    struct Case {
+        const RigidBody* exclude;
+        Vector3 origin;
+        const char* expected;  // nullptr: no hit
+    } cases[] = {
+        {nullptr, {0, 0, 0}, "cart"},        {own, {0, 0, 0}, "sphere"},
+        {nullptr, {2.5f, 0, 0}, "cartRear"},  // starts between the cart's two boxes
+        {own, {2.5f, 0, 0}, "sphere"},       {nullptr, {0, 5, 0}, nullptr},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        hit.distance = -1.0f;
+        bool got = world->rayNearest(c.origin, {1, 0, 0}, kInfinity, kDefaultRaycastLayers,
+                                     QueryTriggerInteraction::Ignore, c.exclude, hit);
+        auto all = world->rayQuery(c.origin, {1, 0, 0}, kInfinity, kDefaultRaycastLayers,
+                                   QueryTriggerInteraction::Ignore, c.exclude, true);
+        ASSERT_EQ(got, c.expected != nullptr) << c.origin.x << " " << c.origin.y;
+        if (!got) {
+            EXPECT_EQ(hit.distance, -1.0f);
+            EXPECT_TRUE(all.empty());
+            continue;
+        }
+        EXPECT_EQ(hit.gameObject->name(), c.expected);
+        ASSERT_FALSE(all.empty());
+        EXPECT_EQ(hit.collider, all.front().collider);
+        EXPECT_EQ(hit.distance, all.front().distance);
+        EXPECT_EQ(hit.point, all.front().point);
+        EXPECT_EQ(hit.normal, all.front().normal);
+        EXPECT_EQ(hit.rigidbody, all.front().rigidbody);
+    }
+}

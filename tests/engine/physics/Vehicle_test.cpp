@@ -290,3 +290,27 @@ TEST_F(Vehicle, SleepingVehicleKeepsItsWheelContactsUntilItIsMoved) {
     for (auto* w : wheels)
         EXPECT_FALSE(w->isGrounded()) << "a wheel 20 m up still reports the ground";
 }
+
+// Braked on a kinematic platform that carries it along x: the tyres hold against the moving
+// ground, not the world, so the vehicle rides with the platform (within 5 % of its travel)
+// instead of the platform sliding away under it.
+TEST_F(Vehicle, BrakedVehicleRidesAMovingPlatform) {
+    GameObject& platform = box("platform", {0, -0.5f, 0}, {40, 1, 40});
+    auto& rb = platform.addComponent<RigidBody>();
+    rb.setIsKinematic(true);
+    build({0, restHeight(), 0});
+    brake(3000.0f);
+    step(50);
+    const float speed = 2.0f;  // m/s
+    Vector3 start = car->transform().position();
+    Vector3 at = platform.transform().position();
+    for (int s = 0; s < 150; ++s) {
+        at.x += speed * 0.02f;
+        platform.transform().setPosition(at);
+        step();
+    }
+    const float travel = speed * 150 * 0.02f;
+    EXPECT_NEAR(car->transform().position().x - start.x, travel, 0.05f * travel);
+    EXPECT_NEAR(body->velocity().x, speed, 0.05f * speed);
+    EXPECT_NEAR(car->transform().position().z, start.z, 0.05f);
+}
