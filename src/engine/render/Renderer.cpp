@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -277,7 +278,8 @@ bool Renderer::buildShaders() {
                 depth_.build("depth", kDepthVertex, kDepthFragment, gles_) &&
                 sky_.build("sky", kSkyVertex, kSkyFragment, gles_) &&
                 sprite_.build("sprite", kSpriteVertex, kSpriteFragment, gles_) &&
-                ui_.build("ui", kUiVertex, kUiFragment, gles_);
+                ui_.build("ui", kUiVertex, kUiFragment, gles_) &&
+                present_.build("present", kPresentVertex, kPresentFragment, gles_);
     if (!good)
         return false;
     bake_.use();
@@ -290,6 +292,8 @@ bool Renderer::buildShaders() {
     glUniform1i(sprite_.uniform("uMainTex"), 0);
     ui_.use();
     glUniform1i(ui_.uniform("uTex"), 0);
+    present_.use();
+    glUniform1i(present_.uniform("uTex"), 0);
     glUseProgram(0);
     return true;
 }
@@ -719,33 +723,22 @@ void Renderer::presentSceneTarget() {
     if (!sceneScaled_)
         return;
     // Scaled up with filtering; the UI is drawn on top at the window's full resolution. One
-    // textured window-sized rectangle through the UI's program: the software rasteriser draws
-    // such a plain copy faster than a framebuffer blit.
+    // window-covering triangle through a program that only samples the picture: the software
+    // rasteriser draws such a plain copy faster than a framebuffer blit.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // Every pixel of the window is written; nothing after draws depth-tested into it.
     windowNeedsClear_ = false;
-    const float w = static_cast<float>(width()), h = static_cast<float>(height());
     glViewport(0, 0, width(), height());
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    ui_.use();
-    glUniform2f(ui_.uniform("uScreen"), w, h);
-    // The UI's texture rows run top-down; a rendered picture's bottom-up.
-    const UiVertex quad[4] = {{0.0f, 0.0f, 0.0f, 1.0f, 0xFFFFFFFFu},
-                              {w, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu},
-                              {w, h, 1.0f, 0.0f, 0xFFFFFFFFu},
-                              {0.0f, h, 0.0f, 0.0f, 0xFFFFFFFFu}};
-    const uint32_t corners[6] = {0, 1, 2, 0, 2, 3};
-    glBindVertexArray(uiVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
+    present_.use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
-    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
-    countDraw(6);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    countDraw(3);
     glBindVertexArray(0);
     glEnable(GL_DEPTH_TEST);
 }
@@ -1324,9 +1317,19 @@ void Renderer::renderCamera(RenderWorld& world, Camera& cam, const Light* sun) {
     glBindVertexArray(0);
 }
 
-void Renderer::drawUi(const UiDrawList& ui) {
-    if (!ok_ || ui.commands.empty() || ui.vertices.empty())
+void Renderer::drawUi(const UiDrawList& list) {
+    if (!ok_ || list.commands.empty() || list.vertices.empty())
         return;
+    const UiDrawList* drawn = &list;
+    if (uiTrimming_) {
+        // Fully transparent parts of the quads cost the rasteriser a blend per pixel for
+        // nothing; the UI covers over half a window of pixels in a game frame.
+        uiTrimmer_.trim(
+            list, uiTrimmed_, [this](const Texture2D& t) { return cache_.isRenderTarget(t); },
+            frameNumber_);
+        drawn = &uiTrimmed_;
+    }
+    const UiDrawList& ui = *drawn;
     bindWindowTarget();
     const int w = width(), h = height();
     glViewport(0, 0, w, h);
