@@ -279,6 +279,7 @@ bool Renderer::buildShaders() {
                 sky_.build("sky", kSkyVertex, kSkyFragment, gles_) &&
                 sprite_.build("sprite", kSpriteVertex, kSpriteFragment, gles_) &&
                 ui_.build("ui", kUiVertex, kUiFragment, gles_) &&
+                uiPlain_.build("ui plain", kUiVertex, kUiPlainFragment, gles_) &&
                 present_.build("present", kPresentVertex, kPresentFragment, gles_);
     if (!good)
         return false;
@@ -1337,8 +1338,12 @@ void Renderer::drawUi(const UiDrawList& list) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    ui_.use();
-    glUniform2f(ui_.uniform("uScreen"), static_cast<float>(w), static_cast<float>(h));
+    // Untextured commands go through a program without the texture fetch.
+    for (ShaderProgram* p : {&uiPlain_, &ui_}) {
+        p->use();
+        glUniform2f(p->uniform("uScreen"), static_cast<float>(w), static_cast<float>(h));
+    }
+    const ShaderProgram* current = &ui_;
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices.size() * sizeof(UiVertex)),
@@ -1359,7 +1364,13 @@ void Renderer::drawUi(const UiDrawList& list) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        bindTexture(0, c.texture);
+        const ShaderProgram* wanted = c.texture ? &ui_ : &uiPlain_;
+        if (wanted != current) {
+            wanted->use();
+            current = wanted;
+        }
+        if (c.texture)
+            bindTexture(0, c.texture);
         glDrawElements(
             GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
             reinterpret_cast<void*>(static_cast<size_t>(c.firstIndex) * sizeof(uint32_t)));

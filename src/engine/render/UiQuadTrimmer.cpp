@@ -53,7 +53,8 @@ bool invisible(const UiVertex* q) {
 
 }  // namespace
 
-uint32_t UiQuadTrimmer::Coverage::count(int x0, int y0, int x1, int y1) const {
+uint32_t UiQuadTrimmer::Coverage::count(const std::vector<uint32_t>& sums, int x0, int y0, int x1,
+                                        int y1) const {
     const auto at = [&](int x, int y) {
         return sums[static_cast<size_t>(y) * static_cast<size_t>(width + 1) +
                     static_cast<size_t>(x)];
@@ -78,13 +79,17 @@ const UiQuadTrimmer::Coverage* UiQuadTrimmer::coverage(const Texture2D& t, uint6
     c.width = w;
     c.height = h;
     c.version = t.version();
-    c.sums.assign(static_cast<size_t>(w + 1) * static_cast<size_t>(h + 1), 0);
+    c.visible.assign(static_cast<size_t>(w + 1) * static_cast<size_t>(h + 1), 0);
+    c.white.assign(c.visible.size(), 0);
     for (int y = 0; y < h; ++y) {
-        uint32_t row = 0;
+        uint32_t visibleRow = 0, whiteRow = 0;
         for (int x = 0; x < w; ++x) {
-            row += px[(static_cast<size_t>(y) * w + x) * 4 + 3] != 0 ? 1u : 0u;
+            const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+            visibleRow += p[3] != 0 ? 1u : 0u;
+            whiteRow += (p[0] & p[1] & p[2] & p[3]) == 255 ? 1u : 0u;
             const size_t i = static_cast<size_t>(y + 1) * (w + 1) + (x + 1);
-            c.sums[i] = c.sums[i - static_cast<size_t>(w + 1)] + row;
+            c.visible[i] = c.visible[i - static_cast<size_t>(w + 1)] + visibleRow;
+            c.white[i] = c.white[i - static_cast<size_t>(w + 1)] + whiteRow;
         }
     }
     return &c;
@@ -134,8 +139,10 @@ bool UiQuadTrimmer::trimQuad(const UiVertex* q, const Texture2D& t, const Covera
         ys[j] = j == ny ? y1 : y0 + ph * f;
         vs[j] = j == ny ? v1 : v0 + (v1 - v0) * f;
     }
-    bool shows[kMaxCells][kMaxCells];
-    bool any = false, all = true;
+    // Each cell: 0 nothing shows, 1 opaque white only, 2 textured.
+    enum : uint8_t { kHidden, kWhite, kTextured };
+    uint8_t kind[kMaxCells][kMaxCells];
+    bool allTextured = true;
     for (int j = 0; j < ny; ++j) {
         const float ta = std::min(vs[j], vs[j + 1]) * static_cast<float>(c.height);
         const float tb = std::max(vs[j], vs[j + 1]) * static_cast<float>(c.height);
@@ -150,23 +157,25 @@ bool UiQuadTrimmer::trimQuad(const UiVertex* q, const Texture2D& t, const Covera
             const int nCols =
                 axisRanges(static_cast<int>(std::floor(sa)) - margin,
                            static_cast<int>(std::ceil(sb)) + margin, c.width, repeat, cols);
-            uint32_t n = 0;
+            uint32_t texels = 0, visible = 0, white = 0;
             for (int r = 0; r < nRows; ++r)
-                for (int k = 0; k < nCols; ++k)
-                    n += c.count(cols[k * 2], rows[r * 2], cols[k * 2 + 1], rows[r * 2 + 1]);
-            shows[j][i] = n > 0;
-            any = any || n > 0;
-            all = all && n > 0;
+                for (int k = 0; k < nCols; ++k) {
+                    const int cx0 = cols[k * 2], cx1 = cols[k * 2 + 1];
+                    const int cy0 = rows[r * 2], cy1 = rows[r * 2 + 1];
+                    texels += static_cast<uint32_t>((cx1 - cx0) * (cy1 - cy0));
+                    visible += c.count(c.visible, cx0, cy0, cx1, cy1);
+                    white += c.count(c.white, cx0, cy0, cx1, cy1);
+                }
+            kind[j][i] = visible == 0 ? kHidden : white == texels ? kWhite : kTextured;
+            allTextured = allTextured && kind[j][i] == kTextured;
         }
     }
-    if (all)
-        return false;  // nothing to leave out: the quad as it was
-    if (!any)
-        return true;  // nothing of it shows
+    if (allTextured)
+        return false;  // nothing to leave out or to draw plain: the quad as it was
 
-    // The visible cells as rectangles: runs along each row, a run continued while the rows
+    // The cells of one kind as rectangles: runs along each row, a run continued while the rows
     // below repeat it exactly.
-    const auto emit = [&](int a, int b, int r0, int r1) {
+    const auto emit = [&](std::vector<uint32_t>& indices, int a, int b, int r0, int r1) {
         const auto base = static_cast<uint32_t>(out.vertices.size());
         const uint32_t rgba = q[0].rgba;
         out.vertices.push_back({xs[a], ys[r0], us[a], vs[r0], rgba});
@@ -174,35 +183,39 @@ bool UiQuadTrimmer::trimQuad(const UiVertex* q, const Texture2D& t, const Covera
         out.vertices.push_back({xs[b], ys[r1], us[b], vs[r1], rgba});
         out.vertices.push_back({xs[a], ys[r1], us[a], vs[r1], rgba});
         for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
-            out.indices.push_back(base + i);
+            indices.push_back(base + i);
     };
     struct Open {
         int a, b, firstRow;
     };
     std::vector<Open> open, next;
-    for (int j = 0; j <= ny; ++j) {
-        next.clear();
-        int i = 0;
-        while (j < ny && i < nx) {
-            if (!shows[j][i]) {
-                ++i;
-                continue;
+    for (const uint8_t wanted : {kTextured, kWhite}) {
+        std::vector<uint32_t>& indices = wanted == kTextured ? out.indices : plain_;
+        open.clear();
+        for (int j = 0; j <= ny; ++j) {
+            next.clear();
+            int i = 0;
+            while (j < ny && i < nx) {
+                if (kind[j][i] != wanted) {
+                    ++i;
+                    continue;
+                }
+                const int a = i;
+                while (i < nx && kind[j][i] == wanted)
+                    ++i;
+                auto same = std::find_if(open.begin(), open.end(),
+                                         [&](const Open& o) { return o.a == a && o.b == i; });
+                if (same != open.end()) {
+                    next.push_back(*same);
+                    open.erase(same);
+                } else {
+                    next.push_back({a, i, j});
+                }
             }
-            const int a = i;
-            while (i < nx && shows[j][i])
-                ++i;
-            auto same = std::find_if(open.begin(), open.end(),
-                                     [&](const Open& o) { return o.a == a && o.b == i; });
-            if (same != open.end()) {
-                next.push_back(*same);
-                open.erase(same);
-            } else {
-                next.push_back({a, i, j});
-            }
+            for (const Open& o : open)
+                emit(indices, o.a, o.b, o.firstRow, j);
+            open.swap(next);
         }
-        for (const Open& o : open)
-            emit(o.a, o.b, o.firstRow, j);
-        open.swap(next);
     }
     return true;
 }
@@ -236,8 +249,24 @@ void UiQuadTrimmer::trim(const UiDrawList& in, UiDrawList& out, const GpuOnly& g
                 // Alpha 0 at every corner: blending leaves every pixel as it was.
                 if (invisible(q))
                     continue;
-                if (cover && trimQuad(q, *c.texture, *cover, out))
+                if (cover && trimQuad(q, *c.texture, *cover, out)) {
+                    if (!plain_.empty()) {
+                        // The untextured pieces go as their own command, after the quad's
+                        // textured ones (they do not overlap) and before the next quad.
+                        cut.indexCount = static_cast<uint32_t>(out.indices.size()) - cut.firstIndex;
+                        if (cut.indexCount > 0)
+                            out.commands.push_back(cut);
+                        UiDrawCommand plain = c;
+                        plain.texture = nullptr;
+                        plain.firstIndex = static_cast<uint32_t>(out.indices.size());
+                        plain.indexCount = static_cast<uint32_t>(plain_.size());
+                        out.commands.push_back(plain);
+                        out.indices.insert(out.indices.end(), plain_.begin(), plain_.end());
+                        plain_.clear();
+                        cut.firstIndex = static_cast<uint32_t>(out.indices.size());
+                    }
                     continue;
+                }
             }
             out.indices.insert(out.indices.end(), idx + k, idx + k + 6);
         }

@@ -47,6 +47,17 @@ TexturePtr outlineTexture() {
     return t;
 }
 
+// A button's disc: opaque white inside, an antialiased edge, alpha 0 in the corners.
+TexturePtr discTexture() {
+    auto t = std::make_shared<Texture2D>(128, 128, "disc");
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const float d = std::hypot(x + 0.5f - 64.0f, y + 0.5f - 64.0f);
+            t->setPixel(x, y, Color(1, 1, 1, std::clamp(63.0f - d, 0.0f, 1.0f)));
+        }
+    return t;
+}
+
 TexturePtr opaqueTexture() {
     auto t = std::make_shared<Texture2D>(64, 64, "opaque");
     t->fill(Color(0.3f, 0.4f, 0.9f, 1.0f));
@@ -104,19 +115,22 @@ TEST(UiQuadTrimmer, LeavesOutOnlyWhatCannotShow) {
         TexturePtr texture;
         float size;    // pixels along each side
         bool shrinks;  // fewer pixels drawn than the whole quad
+        bool plain;    // opaque white pieces drawn untextured
     };
     const Case cases[] = {
-        {"ring magnified", ringTexture(), 160, true},
-        {"ring at its size", ringTexture(), 128, true},
-        {"ring minified, mipmapped", ringTexture(), 80, true},
+        {"ring magnified", ringTexture(), 160, true, false},
+        {"ring at its size", ringTexture(), 128, true, false},
+        {"ring minified, mipmapped", ringTexture(), 80, true, false},
         // Heavily minified, each cell's footprint reaches into the ring: nothing to leave out.
-        {"ring minified 4 times", ringTexture(), 32, false},
+        {"ring minified 4 times", ringTexture(), 32, false, false},
         // Nearest texels: a piece's coordinates, rounded differently, could pick the next texel
         // at a texel's edge, so such quads stay whole.
-        {"ring, nearest", ringTexture(Texture2D::Filter::Nearest), 100, false},
+        {"ring, nearest", ringTexture(Texture2D::Filter::Nearest), 100, false, false},
         {"ring repeating", ringTexture(Texture2D::Filter::Linear, Texture2D::Wrap::Repeat), 100,
-         true},
-        {"opaque", opaqueTexture(), 100, false},
+         true, false},
+        {"opaque", opaqueTexture(), 100, false, false},
+        {"disc", discTexture(), 150, true, true},
+        {"disc minified", discTexture(), 90, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,12 +140,24 @@ TEST(UiQuadTrimmer, LeavesOutOnlyWhatCannotShow) {
         trimmer.trim(in, out, kNoTargets, 1);
         const int W = 200, H = 200;
         const std::vector<uint8_t> whole = coverage(in, W, H), cut = coverage(out, W, H);
-        ASSERT_EQ(out.commands.size(), 1u);
+        ASSERT_EQ(out.commands.size(), c.plain ? 2u : 1u);
         EXPECT_EQ(out.commands[0].texture, c.texture.get());
-        if (c.shrinks)
+        std::vector<uint8_t> plain(static_cast<size_t>(W) * H, 0);
+        if (c.plain) {
+            EXPECT_EQ(out.commands[1].texture, nullptr);
+            UiDrawList plainOnly = out;
+            plainOnly.commands.erase(plainOnly.commands.begin());
+            plain = coverage(plainOnly, W, H);
+            EXPECT_GT(count(plain), 0u);
+        }
+        if (c.shrinks) {
             EXPECT_LT(count(cut), count(whole));
-        else
-            EXPECT_EQ(out.indices, in.indices);
+        } else {
+            EXPECT_EQ(count(cut), count(whole));
+            if (!c.plain) {
+                EXPECT_EQ(out.indices, in.indices);
+            }
+        }
         expectSameMapping(out, 10, 20, c.size, c.size);
         // Every pixel whose sample can reach a texel with alpha above 0 is still drawn: the
         // bilinear neighbours of its texture coordinate, and at a mipmapped minification the
@@ -141,10 +167,12 @@ TEST(UiQuadTrimmer, LeavesOutOnlyWhatCannotShow) {
         const bool mips = t.filter == Texture2D::Filter::Mipmapped && scale > 1.0f;
         const int reach = mips ? static_cast<int>(std::ceil(3.0f * scale)) : 1;
         const bool wraps = t.wrap == Texture2D::Wrap::Repeat;
-        int lost = 0;
+        int lost = 0, tinted = 0;
         for (int y = 20; y < 20 + static_cast<int>(c.size); ++y)
             for (int x = 10; x < 10 + static_cast<int>(c.size); ++x) {
-                if (cut[static_cast<size_t>(y) * W + x])
+                const bool drawn = cut[static_cast<size_t>(y) * W + x];
+                const bool untextured = plain[static_cast<size_t>(y) * W + x];
+                if (drawn && !untextured)
                     continue;
                 const int tx = static_cast<int>((x + 0.5f - 10) / c.size * t.width());
                 const int ty = static_cast<int>((y + 0.5f - 20) / c.size * t.height());
@@ -158,11 +186,16 @@ TEST(UiQuadTrimmer, LeavesOutOnlyWhatCannotShow) {
                             sx = std::clamp(sx, 0, t.width() - 1);
                             sy = std::clamp(sy, 0, t.height() - 1);
                         }
-                        if (t.getPixel(sx, sy).a > 0.0f)
+                        const Color p = t.getPixel(sx, sy);
+                        if (!drawn && p.a > 0.0f)
                             ++lost;
+                        // Drawn without the texture: every texel it may read is opaque white.
+                        if (untextured && (p.r < 1.0f || p.g < 1.0f || p.b < 1.0f || p.a < 1.0f))
+                            ++tinted;
                     }
             }
         EXPECT_EQ(lost, 0);
+        EXPECT_EQ(tinted, 0);
     }
 }
 
@@ -225,7 +258,7 @@ TEST_P(UiTrimmedPicture, MatchesTheWholeQuads) {
     Renderer renderer(window);
     ASSERT_TRUE(renderer.ok());
 
-    TexturePtr ring = ringTexture(), outline = outlineTexture();
+    TexturePtr ring = ringTexture(), outline = outlineTexture(), disc = discTexture();
     TexturePtr nearest = ringTexture(Texture2D::Filter::Nearest);
     TexturePtr repeating = ringTexture(Texture2D::Filter::Linear, Texture2D::Wrap::Repeat);
     UiDrawList list;
@@ -241,6 +274,11 @@ TEST_P(UiTrimmedPicture, MatchesTheWholeQuads) {
         x += s + 6;
     }
     addRect(list, repeating.get(), 300, 150, 150, 90, 0xFFFFFFFFu, -0.2f, -0.1f, 1.3f, 1.2f);
+    // Tinted white discs, as the round buttons draw them, and a ring over one.
+    addRect(list, disc.get(), 20, 300, 56, 56, 0xB0402010u);
+    addRect(list, disc.get(), 90, 270, 90, 90, 0xC0303030u);
+    addRect(list, ring.get(), 90, 270, 90, 90, 0xFFFFFFFFu);
+    addRect(list, disc.get(), 190, 250, 110, 110, 0xFFFFFFFFu);
     addRect(list, outline.get(), 470, 150, 160, 120);
     // A nine-slice outline: corners, edges and the stretched middle.
     const float b = 4.0f / 40.0f;
