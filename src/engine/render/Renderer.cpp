@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -279,8 +278,7 @@ bool Renderer::buildShaders() {
                 sky_.build("sky", kSkyVertex, kSkyFragment, gles_) &&
                 sprite_.build("sprite", kSpriteVertex, kSpriteFragment, gles_) &&
                 ui_.build("ui", kUiVertex, kUiFragment, gles_) &&
-                uiPlain_.build("ui plain", kUiVertex, kUiPlainFragment, gles_) &&
-                present_.build("present", kPresentVertex, kPresentFragment, gles_);
+                uiPlain_.build("ui plain", kUiVertex, kUiPlainFragment, gles_);
     if (!good)
         return false;
     bake_.use();
@@ -293,8 +291,6 @@ bool Renderer::buildShaders() {
     glUniform1i(sprite_.uniform("uMainTex"), 0);
     ui_.use();
     glUniform1i(ui_.uniform("uTex"), 0);
-    present_.use();
-    glUniform1i(present_.uniform("uTex"), 0);
     glUseProgram(0);
     return true;
 }
@@ -724,22 +720,33 @@ void Renderer::presentSceneTarget() {
     if (!sceneScaled_)
         return;
     // Scaled up with filtering; the UI is drawn on top at the window's full resolution. One
-    // window-covering triangle through a program that only samples the picture: the software
-    // rasteriser draws such a plain copy faster than a framebuffer blit.
+    // textured window-sized rectangle through the UI's program: the software rasteriser draws
+    // such a plain copy faster than a framebuffer blit.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // Every pixel of the window is written; nothing after draws depth-tested into it.
     windowNeedsClear_ = false;
+    const float w = static_cast<float>(width()), h = static_cast<float>(height());
     glViewport(0, 0, width(), height());
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    present_.use();
+    ui_.use();
+    glUniform2f(ui_.uniform("uScreen"), w, h);
+    // The UI's texture rows run top-down; a rendered picture's bottom-up.
+    const UiVertex quad[4] = {{0.0f, 0.0f, 0.0f, 1.0f, 0xFFFFFFFFu},
+                              {w, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu},
+                              {w, h, 1.0f, 0.0f, 0xFFFFFFFFu},
+                              {0.0f, h, 0.0f, 0.0f, 0xFFFFFFFFu}};
+    const uint32_t corners[6] = {0, 1, 2, 0, 2, 3};
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    countDraw(3);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    countDraw(6);
     glBindVertexArray(0);
     glEnable(GL_DEPTH_TEST);
 }

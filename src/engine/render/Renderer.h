@@ -141,7 +141,7 @@ private:
     uint64_t surfaceStamp_[kVariants] = {};  // camera pass whose frame uniforms it holds
     bool surfacesPrepared_ = false;          // the quality level's variants are compiled
     uint64_t cameraStamp_ = 0;
-    ShaderProgram depth_, sky_, sprite_, ui_, uiPlain_, present_;
+    ShaderProgram depth_, sky_, sprite_, ui_, uiPlain_;
     TexturePtr white_;
     TexturePtr particle_;
     Material defaultMaterial_;

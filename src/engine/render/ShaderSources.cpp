@@ -288,24 +288,6 @@ void main() {
 }
 )";
 
-// The scaled 3D picture onto the whole window: one triangle past the corners, the picture read
-// with filtering and written as it is (no colour to multiply, no blending).
-const char* const kPresentVertex = R"(
-out vec2 vUv;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vUv = p * 0.5 + 0.5;
-    gl_Position = vec4(p, 0.0, 1.0);
-}
-)";
-
-const char* const kPresentFragment = R"(
-in vec2 vUv;
-layout(location = 0) out vec4 fragColor;
-uniform sampler2D uTex;
-void main() { fragColor = texture(uTex, vUv); }
-)";
-
 const char* const kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;

@@ -27,8 +27,6 @@ extern const char* const kSkyFragment;
 extern const char* const kSpriteVertex;
 extern const char* const kSpriteFragment;
 // Screen-space UI triangles in pixels.
-extern const char* const kPresentVertex;
-extern const char* const kPresentFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 extern const char* const kUiPlainFragment;
