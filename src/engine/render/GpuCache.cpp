@@ -232,6 +232,11 @@ GLuint GpuCache::texture(const Texture2D& t) {
     return g.id;
 }
 
+bool GpuCache::isRenderTarget(const Texture2D& t) const {
+    auto it = textures_.find(t.id());
+    return it != textures_.end() && it->second.renderTarget;
+}
+
 GpuRenderTarget& GpuCache::renderTarget(const RenderTexture& rt) {
     const Texture2D& tex = *rt.texture();
     GpuRenderTarget& t = targets_[tex.id()];

@@ -61,6 +61,8 @@ public:
     const GpuMesh& mesh(const Mesh& m);
     GLuint texture(const Texture2D& t);
     GpuRenderTarget& renderTarget(const RenderTexture& rt);
+    // True once a camera has drawn into this texture: its pixels live on the GPU only.
+    bool isRenderTarget(const Texture2D& t) const;
     // Frees entries unused for `frames` frames.
     void evict(uint64_t frames);
     void clear();

@@ -277,7 +277,8 @@ bool Renderer::buildShaders() {
                 depth_.build("depth", kDepthVertex, kDepthFragment, gles_) &&
                 sky_.build("sky", kSkyVertex, kSkyFragment, gles_) &&
                 sprite_.build("sprite", kSpriteVertex, kSpriteFragment, gles_) &&
-                ui_.build("ui", kUiVertex, kUiFragment, gles_);
+                ui_.build("ui", kUiVertex, kUiFragment, gles_) &&
+                uiPlain_.build("ui plain", kUiVertex, kUiPlainFragment, gles_);
     if (!good)
         return false;
     bake_.use();
@@ -1324,9 +1325,19 @@ void Renderer::renderCamera(RenderWorld& world, Camera& cam, const Light* sun) {
     glBindVertexArray(0);
 }
 
-void Renderer::drawUi(const UiDrawList& ui) {
-    if (!ok_ || ui.commands.empty() || ui.vertices.empty())
+void Renderer::drawUi(const UiDrawList& list) {
+    if (!ok_ || list.commands.empty() || list.vertices.empty())
         return;
+    const UiDrawList* drawn = &list;
+    if (uiTrimming_) {
+        // Fully transparent parts of the quads cost the rasteriser a blend per pixel for
+        // nothing; the UI covers over half a window of pixels in a game frame.
+        uiTrimmer_.trim(
+            list, uiTrimmed_, [this](const Texture2D& t) { return cache_.isRenderTarget(t); },
+            frameNumber_);
+        drawn = &uiTrimmed_;
+    }
+    const UiDrawList& ui = *drawn;
     bindWindowTarget();
     const int w = width(), h = height();
     glViewport(0, 0, w, h);
@@ -1334,8 +1345,12 @@ void Renderer::drawUi(const UiDrawList& ui) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    ui_.use();
-    glUniform2f(ui_.uniform("uScreen"), static_cast<float>(w), static_cast<float>(h));
+    // Untextured commands go through a program without the texture fetch.
+    for (ShaderProgram* p : {&uiPlain_, &ui_}) {
+        p->use();
+        glUniform2f(p->uniform("uScreen"), static_cast<float>(w), static_cast<float>(h));
+    }
+    const ShaderProgram* current = &ui_;
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices.size() * sizeof(UiVertex)),
@@ -1356,7 +1371,13 @@ void Renderer::drawUi(const UiDrawList& ui) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        bindTexture(0, c.texture);
+        const ShaderProgram* wanted = c.texture ? &ui_ : &uiPlain_;
+        if (wanted != current) {
+            wanted->use();
+            current = wanted;
+        }
+        if (c.texture)
+            bindTexture(0, c.texture);
         glDrawElements(
             GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
             reinterpret_cast<void*>(static_cast<size_t>(c.firstIndex) * sizeof(uint32_t)));

@@ -18,6 +18,7 @@
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/TerrainRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/UiQuadTrimmer.h"
 
 namespace sw {
 
@@ -66,6 +67,9 @@ public:
     int surfaceVariants() const;
     // Waits until the GPU has finished every command sent (benchmarks time whole frames).
     void finish();
+    // Whether the UI's textured quads are cut down to their visible parts before drawing (on by
+    // default; the picture is the same either way).
+    void setUiTrimming(bool on) { uiTrimming_ = on; }
 
 private:
     struct DrawItem {
@@ -137,7 +141,7 @@ private:
     uint64_t surfaceStamp_[kVariants] = {};  // camera pass whose frame uniforms it holds
     bool surfacesPrepared_ = false;          // the quality level's variants are compiled
     uint64_t cameraStamp_ = 0;
-    ShaderProgram depth_, sky_, sprite_, ui_;
+    ShaderProgram depth_, sky_, sprite_, ui_, uiPlain_;
     TexturePtr white_;
     TexturePtr particle_;
     Material defaultMaterial_;
@@ -175,6 +179,9 @@ private:
     void bakeTerrain(const TerrainRenderer& t, BakedGpu& b, SplatRect splatCells);
     void releaseBaked(BakedGpu& b);
     std::vector<DrawItem> opaque_, transparent_;  // reused between frames
+    UiQuadTrimmer uiTrimmer_;
+    UiDrawList uiTrimmed_;  // the frame's UI list as drawn, reused between frames
+    bool uiTrimming_ = true;
 
     struct ChunkDraw {
         const GpuMesh* mesh;

@@ -311,4 +311,11 @@ uniform sampler2D uTex;
 void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
 
+// The UI's untextured quads (plain colour, and the white middles of textured ones).
+const char* const kUiPlainFragment = R"(
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 }  // namespace sw::ShaderSources

@@ -29,5 +29,6 @@ extern const char* const kSpriteFragment;
 // Screen-space UI triangles in pixels.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+extern const char* const kUiPlainFragment;
 
 }  // namespace sw::ShaderSources
