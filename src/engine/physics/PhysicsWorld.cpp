@@ -92,10 +92,9 @@ namespace {
 // nor moved since the last step is not tested against it while the body stays asleep: the test
 // would find the contacts it found before, and a site's props, loose stones and parked machine
 // resting on the terrain cost a contact test every step otherwise. The pairs of every body
-// the step's island pass may wake (one sharing a pair or a joint, directly or through other
-// bodies, with a body that is awake) are tested after the others, so the step sees exactly
-// what a full pass gives it. Bodies join through touching pairs (a manifold with contacts), as
-// TouchingIslandManager joins them.
+// the step's island pass may wake (one touching or sharing a joint, directly or through other
+// bodies, with a body that is awake, as TouchingIslandManager joins them) are tested after the
+// others, so the step sees exactly what a full pass gives it.
 struct RestingPairDispatcher : btCollisionDispatcher {
     using btCollisionDispatcher::btCollisionDispatcher;
     btCollisionWorld* world = nullptr;
