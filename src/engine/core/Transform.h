@@ -83,6 +83,9 @@ public:
     // Grows on every change of this transform or of an ancestor's (and never takes a value it
     // had before); lets physics and the renderer see teleports without polling poses.
     uint64_t version() const;
+    // Like version(), over this transform and its ancestors below `top` only (0 when this is
+    // `top`): while it stays the same, the pose relative to `top` has not changed.
+    uint64_t versionBelow(const Transform& top) const;
     // The stamp of the latest change of any transform: while it stays the same, no transform
     // anywhere has changed.
     static uint64_t lastChange();
@@ -118,6 +121,13 @@ inline uint64_t Transform::version() const {
     uint64_t v = version_;
     for (const Transform* p = parent_; p; p = p->parent_)
         v = p->version_ > v ? p->version_ : v;
+    return v;
+}
+
+inline uint64_t Transform::versionBelow(const Transform& top) const {
+    uint64_t v = 0;
+    for (const Transform* t = this; t && t != &top; t = t->parent_)
+        v = t->version_ > v ? t->version_ : v;
     return v;
 }
 

@@ -24,6 +24,7 @@ struct Collider::Internal {
     RigidBody* body = nullptr;                  // body whose compound holds the shape
     int childIndex = -1;                        // index in that compound
     uint64_t syncedVersion = ~uint64_t(0);      // Transform version last pushed to Bullet
+    uint64_t localVersion = ~uint64_t(0);       // its versionBelow the body's, likewise
     Vector3 builtScale{};
     bool shapeDirty = true;
 };
@@ -45,6 +46,13 @@ struct RigidBody::Internal {
     Vector3 pendingVelocity{};         // velocities set before the body was built
     Vector3 pendingAngularVelocity{};
     float substepSpeedThreshold = 5.0f;  // vehicle solver sub-steps
+    // The wheels' shares of the mass as last worked out, and what they were worked out from:
+    // the wheels, their poses relative to the body (versionBelow), the mass and its centre.
+    std::vector<float> sprung;
+    std::vector<const void*> sprungWheels;
+    std::vector<uint64_t> sprungPoses;
+    float sprungMass = -1.0f;
+    Vector3 sprungCom{};
     int substepsBelow = 10;
     int substepsAbove = 10;
 };

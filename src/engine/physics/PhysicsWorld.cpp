@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -91,9 +92,9 @@ namespace {
 // nor moved since the last step is not tested against it while the body stays asleep: the test
 // would find the contacts it found before, and a site's props, loose stones and parked machine
 // resting on the terrain cost a contact test every step otherwise. The pairs of every body
-// the step's island pass may wake (one sharing a pair or a joint, directly or through other
-// bodies, with a body that is awake) are tested after the others, so the step sees exactly
-// what a full pass gives it.
+// the step's island pass may wake (one touching or sharing a joint, directly or through other
+// bodies, with a body that is awake, as TouchingIslandManager joins them) are tested after the
+// others, so the step sees exactly what a full pass gives it.
 struct RestingPairDispatcher : btCollisionDispatcher {
     using btCollisionDispatcher::btCollisionDispatcher;
     btCollisionWorld* world = nullptr;
@@ -154,10 +155,13 @@ struct RestingPairDispatcher : btCollisionDispatcher {
         parent.resize(size_t(n));
         for (int i = 0; i < n; ++i)
             parent[size_t(i)] = i;
-        btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
-        for (int i = 0; i < pairs.size(); ++i)
-            unite(static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject),
-                  static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject));
+        // The manifolds of the pairs tested above are this step's; the deferred pairs join a
+        // body to a static collider only, which joins no bodies.
+        for (int i = 0; i < getNumManifolds(); ++i) {
+            const btPersistentManifold* m = getManifoldByIndexInternal(i);
+            if (m->getNumContacts() > 0)
+                unite(m->getBody0(), m->getBody1());
+        }
         if (auto* dynamics = dynamic_cast<btDynamicsWorld*>(world))
             for (int i = 0; i < dynamics->getNumConstraints(); ++i) {
                 btTypedConstraint* c = dynamics->getConstraint(i);
@@ -180,6 +184,44 @@ struct RestingPairDispatcher : btCollisionDispatcher {
     }
 };
 
+// Bullet's island pass joins two bodies whenever their bounding boxes overlap, so a settled
+// stone next to a driving machine (inside the box of its boom and tracks) shares the machine's
+// island and is simulated, contact tests and all, for as long as the machine moves. Here
+// bodies join only when they touch (a manifold with contacts) or share a joint (Bullet's world
+// adds joints after this pass); a body that comes to touch an awake one joins its island in
+// the same step, the contacts being found before the pass.
+struct TouchingIslandManager : btSimulationIslandManager {
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+        // Bullet's pass numbers the bodies and joins overlapping pairs; start the joins again.
+        btSimulationIslandManager::updateActivationState(world, dispatcher);
+        btUnionFind& islands = getUnionFind();
+        islands.reset(islands.getNumElements());
+        for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+            const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+            const btCollisionObject* a = m->getBody0();
+            const btCollisionObject* b = m->getBody1();
+            if (m->getNumContacts() > 0 && a->mergesSimulationIslands() &&
+                b->mergesSimulationIslands())
+                islands.unite(a->getIslandTag(), b->getIslandTag());
+        }
+    }
+};
+
+// Bullet's world with the island pass above.
+struct SiteDynamicsWorld : btDiscreteDynamicsWorld {
+    TouchingIslandManager islands;
+    SiteDynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
+                      btCollisionConfiguration* c)
+        : btDiscreteDynamicsWorld(d, b, s, c) {
+        if (m_ownsIslandManager) {
+            m_islandManager->~btSimulationIslandManager();
+            btAlignedFree(m_islandManager);
+        }
+        m_islandManager = &islands;
+        m_ownsIslandManager = false;
+    }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Bullet {
@@ -187,7 +229,7 @@ struct PhysicsWorld::Bullet {
     RestingPairDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    SiteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     // Shapes replaced during a rebuild, kept until no compound refers to them.
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
@@ -535,6 +577,7 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
         compound->addChildShape(local, ci.shape.get());
         ci.childIndex = int(i);
         ci.syncedVersion = c->transform().version();
+        ci.localVersion = c->transform().versionBelow(b.transform());
         // Inertia of the child about the centre of mass (parallel axes), diagonal part.
         float m = b.mass_ * std::max(c->volume(), 1e-6f) / totalVolume;
         btVector3 li;
@@ -764,12 +807,11 @@ void PhysicsWorld::syncColliders(bool standaloneOnly) {
             dirtyColliders_.insert(c);
             continue;
         }
-        Vector3 p;
-        Quaternion q;
-        c->shapePose(p, q);
-        btTransform pose = toBt(p, q);
         if (standalone) {
-            ci.object->setWorldTransform(pose);
+            Vector3 p;
+            Quaternion q;
+            c->shapePose(p, q);
+            ci.object->setWorldTransform(toBt(p, q));
             bt_->world.updateSingleAabb(ci.object.get());
             wakeStatic(*c);
             continue;
@@ -777,6 +819,17 @@ void PhysicsWorld::syncColliders(bool standaloneOnly) {
         auto& bi = ci.body->internal();
         if (!bi.body)
             continue;
+        // A child whose pose relative to its body is unchanged (only the body, or what carries
+        // it, has moved) keeps its place in the compound: deriving it again from the world
+        // poses would only push rounding into the compound.
+        uint64_t lv = c->transform().versionBelow(ci.body->transform());
+        if (lv == ci.localVersion)
+            continue;
+        ci.localVersion = lv;
+        Vector3 p;
+        Quaternion q;
+        c->shapePose(p, q);
+        btTransform pose = toBt(p, q);
         if (invertedBody != ci.body) {
             inverseFrame = bi.body->getWorldTransform().inverse();
             invertedBody = ci.body;

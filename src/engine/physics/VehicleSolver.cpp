@@ -46,9 +46,12 @@ struct WheelState {
     float longSlip = 0.0f, latSlip = 0.0f;
     float omega = 0.0f;  // the wheel's spin while the sub-steps run
     // Fixed for the whole step, worked out once instead of once per sub-step.
-    float target = 0.0f;        // spring's target compression
-    float weight = 0.0f;        // the spring's share of the weight along the suspension
-    float spinK = 0.0f;         // radius² / inertia: the spin's share of the rolling response
+    float target = 0.0f;  // spring's target compression
+    float weight = 0.0f;  // the spring's share of the weight along the suspension
+    float spinK = 0.0f;   // radius² / inertia: the spin's share of the rolling response
+    // Reciprocals for the passes, whose chain of dependent impulses a division would lengthen:
+    // of the inertia, of the rolling response with the spin free and held, of the sideways one.
+    float invInertia = 0.0f, invRolling = 0.0f, invHeld = 0.0f, invSide = 0.0f;
     bool movingGround = false;  // ground velocity not exactly zero: subtract it
 };
 
@@ -62,7 +65,7 @@ struct Acc {
 struct Scratch {
     std::vector<WheelState> st;
     std::vector<Acc> acc;
-    std::vector<float> sprung, xs, zs;
+    std::vector<float> xs, zs;
 };
 
 Scratch& scratch() {
@@ -72,14 +75,29 @@ Scratch& scratch() {
 
 // Share of the body's mass over each wheel: the weights closest to an even split whose
 // moments about the centre of mass balance (in the body's ground plane), so a vehicle settles
-// level at the springs' target positions wherever its centre of mass lies.
-void sprungMasses(const RigidBody& body, const std::vector<WheelCollider*>& wheels, Scratch& work) {
+// level at the springs' target positions wherever its centre of mass lies. They depend on the
+// wheels' places on the body only, so they are worked out again only when those change.
+const std::vector<float>& sprungMasses(RigidBody& body, const std::vector<WheelCollider*>& wheels,
+                                       Scratch& work) {
+    auto& bi = body.internal();
     size_t n = wheels.size();
     float m = body.mass();
-    std::vector<float>& w = work.sprung;
+    bool same = bi.sprungMass == m && bi.sprungCom == bi.comUsed && bi.sprungWheels.size() == n;
+    for (size_t i = 0; i < n && same; ++i)
+        same = bi.sprungWheels[i] == wheels[i] &&
+               bi.sprungPoses[i] == wheels[i]->transform().versionBelow(body.transform());
+    if (same)
+        return bi.sprung;
+    bi.sprungMass = m;
+    bi.sprungCom = bi.comUsed;
+    bi.sprungWheels.assign(wheels.begin(), wheels.end());
+    bi.sprungPoses.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        bi.sprungPoses[i] = wheels[i]->transform().versionBelow(body.transform());
+    std::vector<float>& w = bi.sprung;
     w.assign(n, n ? m / float(n) : 0.0f);
     if (n < 3)
-        return;
+        return w;
     const Transform& bt = body.transform();
     Vector3 com = body.internal().comUsed;
     std::vector<float>&xs = work.xs, &zs = work.zs;
@@ -101,7 +119,7 @@ void sprungMasses(const RigidBody& body, const std::vector<WheelCollider*>& whee
     }
     double det = sxx * szz - sxz * sxz;
     if (std::fabs(det) < 1e-9)
-        return;
+        return w;
     double lx = (-mx * szz + mz * sxz) / det, lz = (-mz * sxx + mx * sxz) / det;
     float total = 0.0f;
     for (size_t i = 0; i < n; ++i) {
@@ -110,6 +128,7 @@ void sprungMasses(const RigidBody& body, const std::vector<WheelCollider*>& whee
     }
     for (float& v : w)
         v = total > 0.0f ? v * m / total : m / float(n);
+    return w;
 }
 
 }  // namespace
@@ -142,8 +161,7 @@ void VehicleSolver::step(PhysicsWorld& world, RigidBody& body,
     }
 
     Scratch& work = scratch();
-    sprungMasses(body, wheels, work);
-    const std::vector<float>& sprung = work.sprung;
+    const std::vector<float>& sprung = sprungMasses(body, wheels, work);
     Vector3 g = body.useGravity() ? world.gravity() : Vector3{};
     float gMag = g.magnitude();
     btVector3 gDir = gMag > 0 ? toBt(g / gMag) : btVector3(0, -1, 0);
@@ -238,6 +256,7 @@ void VehicleSolver::step(PhysicsWorld& world, RigidBody& body,
     for (WheelState& s : st) {
         WheelCollider& w = *s.wheel;
         s.omega = w.omega_;
+        s.invInertia = 1.0f / s.inertia;
         if (!s.grounded)
             continue;
         s.r = s.contact - com;
@@ -247,6 +266,10 @@ void VehicleSolver::step(PhysicsWorld& world, RigidBody& body,
         s.target = Mathf::Clamp01(w.spring_.targetPosition) * w.suspensionDistance_;
         s.weight = w.sprungMass_ * gMag * std::max(0.0f, s.up.dot(-gDir));
         s.spinK = w.radius_ * w.radius_ / s.inertia;
+        const float rolling = s.alongForward.k + s.spinK;
+        s.invRolling = rolling > 0.0f ? 1.0f / rolling : 0.0f;
+        s.invHeld = s.alongForward.k > 0.0f ? 1.0f / s.alongForward.k : 0.0f;
+        s.invSide = s.alongSide.k > 0.0f ? 1.0f / s.alongSide.k : 0.0f;
         const btVector3& gv = s.groundVelocity;
         s.movingGround = gv.x() != 0.0f || gv.y() != 0.0f || gv.z() != 0.0f ||
                          std::signbit(gv.x()) || std::signbit(gv.y()) || std::signbit(gv.z());
@@ -349,7 +372,7 @@ void VehicleSolver::step(PhysicsWorld& world, RigidBody& body,
                 if (a.brakeMax > 0.0f) {
                     float want = -s.omega * s.inertia;
                     float next = std::clamp(a.brake + want, -a.brakeMax, a.brakeMax);
-                    s.omega += (next - a.brake) / s.inertia;
+                    s.omega += (next - a.brake) * s.invInertia;
                     a.brake = next;
                 }
                 if (!s.grounded)
@@ -362,7 +385,7 @@ void VehicleSolver::step(PhysicsWorld& world, RigidBody& body,
                 float k = s.alongForward.k + (held ? 0.0f : s.spinK);
                 float slip = s.omega * r - vLong;
                 if (k > 0.0f) {
-                    float dj = slip / k;
+                    float dj = slip * (held ? s.invHeld : s.invRolling);
                     float next = std::clamp(a.lon + dj, -a.lonMax, a.lonMax);
                     dj = next - a.lon;
                     a.lon = next;
@@ -372,9 +395,9 @@ void VehicleSolver::step(PhysicsWorld& world, RigidBody& body,
                         float want = a.brake + dj * r;
                         float kept = std::clamp(want, -a.brakeMax, a.brakeMax);
                         a.brake = kept;
-                        s.omega -= (want - kept) / s.inertia;
+                        s.omega -= (want - kept) * s.invInertia;
                     } else {
-                        s.omega -= dj * r / s.inertia;
+                        s.omega -= dj * r * s.invInertia;
                     }
                 }
                 // Sideways.
@@ -382,7 +405,7 @@ void VehicleSolver::step(PhysicsWorld& world, RigidBody& body,
                 float vLat = vp.dot(s.side);
                 float kl = s.alongSide.k;
                 if (kl > 0.0f) {
-                    float dj = -vLat / kl;
+                    float dj = -vLat * s.invSide;
                     float next = std::clamp(a.lat + dj, -a.latMax, a.latMax);
                     dj = next - a.lat;
                     a.lat = next;

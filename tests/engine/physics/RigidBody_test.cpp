@@ -154,6 +154,46 @@ TEST_F(Bodies, KinematicSwitchingTeleportsAndSleep) {
     EXPECT_GT(go.transform().position().y, 9.5f);
 }
 
+// A collider on a child of a body (through a mount, as a machine's boom hangs on its frame)
+// rides with the body while it drives, and moves on it when the mount moves: rays find the
+// child where its Transform puts it, in both cases, and nowhere else.
+TEST_F(Bodies, ChildColliderRidesWithItsBodyAndMovesOnIt) {
+    RigidBody& cart = floating();
+    cart.setVelocity({1, 0, 0});
+    GameObject& mount = scene.createObject("mount", &cart.gameObject());
+    GameObject& arm = scene.createObject("arm", &mount);
+    arm.transform().setLocalPosition({0, 0, 3});
+    auto& armBox = arm.addComponent<BoxCollider>(Vector3{1, 1, 1});
+    auto topAt = [&](Vector3 p, RaycastHit& hit) {
+        return world->raycast(p + Vector3{0, 5, 0}, Vector3::down(), hit, 10.0f);
+    };
+    const struct {
+        const char* what;
+        Vector3 mountPosition;
+        float mountYaw;
+    } moves[] = {{"carried", {0, 0, 0}, 0},
+                 {"mount shifted", {0, 0, -6}, 0},
+                 {"mount turned", {0, 0, 0}, 90},
+                 {"carried again", {0, 0, 0}, 90}};
+    Vector3 previous = arm.transform().position();
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.what);
+        mount.transform().setLocalPosition(m.mountPosition);
+        mount.transform().setLocalRotation(Quaternion::Euler(0, m.mountYaw, 0));
+        step(25);
+        Vector3 at = arm.transform().position();
+        ASSERT_GT(Vector3::Distance(at, previous), 0.4f) << "the arm did not move";
+        RaycastHit hit;
+        ASSERT_TRUE(topAt(at, hit));
+        EXPECT_EQ(hit.collider, &armBox);
+        EXPECT_NEAR(hit.point.y, at.y + 0.5f, 1e-3f);
+        // The cart has moved on by 0.5 m along x: the old centre's trailing edge is left.
+        EXPECT_FALSE(topAt(previous - Vector3{0.45f, 0, 0}, hit) && hit.collider == &armBox)
+            << "the arm is still found where it was";
+        previous = at;
+    }
+}
+
 // A kinematic body moved by its Transform pushes dynamic ones.
 TEST_F(Bodies, KinematicMovePushesDynamicBodies) {
     box("floor", {0, -0.5f, 0}, {40, 1, 40});

@@ -211,6 +211,33 @@ TEST_F(Vehicle, WeightIsSharedByLeverArmsAndTheBodySettlesLevel) {
     EXPECT_NEAR(car->transform().position().y, restHeight(), 0.01f);
 }
 
+// The shares follow the body through a run: a centre of mass moved forward, a heavier load, the
+// rear axle moved back. Each axle carries the part of the weight the lever rule gives it.
+TEST_F(Vehicle, WeightSharesFollowTheCentreOfMassTheMassAndTheWheelsPlaces) {
+    flatGround();
+    build({0, restHeight(), 0});
+    step(50);
+    const struct {
+        const char* what;
+        float comZ, mass, rearZ;
+    } changes[] = {{"centre of mass forward", 0.75f, 2000, -1.5f},
+                   {"twice the mass", 0.75f, 4000, -1.5f},
+                   {"rear axle moved back", 0.75f, 4000, -3.0f}};
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        body->setCenterOfMass({0, 0.2f, c.comZ});
+        body->setMass(c.mass);
+        for (int i : {2, 3}) {
+            Vector3 p = wheels[size_t(i)]->transform().localPosition();
+            wheels[size_t(i)]->transform().setLocalPosition({p.x, p.y, c.rearZ});
+        }
+        step(5);
+        const float front = c.mass * (c.comZ - c.rearZ) / (1.5f - c.rearZ) / 2.0f;
+        EXPECT_NEAR(wheels[0]->sprungMass(), front, 1.0f);
+        EXPECT_NEAR(wheels[3]->sprungMass(), c.mass / 2.0f - front, 1.0f);
+    }
+}
+
 // Work mode: a vehicle locked on all axes, or made kinematic, stays put under motor torque;
 // unlocked it drives again.
 TEST_F(Vehicle, LockedOrKinematicVehicleIgnoresMotorTorque) {
