@@ -73,20 +73,18 @@ Vector3 absScale(const Transform& t) {
 
 }  // namespace
 
+namespace {
+
 // Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms, about
 // 4 MB reserved per world; a scene of the game has a few hundred touching pairs at most. Past
 // the pools Bullet allocates from the heap, so smaller pools only cost a big pile-up a little
 // speed.
-namespace {
 btDefaultCollisionConstructionInfo poolSizes() {
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = 512;
     info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
     return info;
 }
-}  // namespace
-
-namespace {
 
 // Bullet's dispatcher, but a sleeping body resting on a static collider that has neither come
 // nor moved since the last step is not tested against it while the body stays asleep: the test

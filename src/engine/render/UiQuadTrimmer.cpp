@@ -143,6 +143,15 @@ bool UiQuadTrimmer::trimQuad(const UiVertex* q, const Texture2D& t, const Covera
     enum : uint8_t { kHidden, kWhite, kTextured };
     uint8_t kind[kMaxCells][kMaxCells];
     bool allTextured = true;
+    // The texel ranges each column of cells samples (with the filter's reach), the same for
+    // every row.
+    int cols[kMaxCells][4], nCols[kMaxCells];
+    for (int i = 0; i < nx; ++i) {
+        const float sa = std::min(us[i], us[i + 1]) * static_cast<float>(c.width);
+        const float sb = std::max(us[i], us[i + 1]) * static_cast<float>(c.width);
+        nCols[i] = axisRanges(static_cast<int>(std::floor(sa)) - margin,
+                              static_cast<int>(std::ceil(sb)) + margin, c.width, repeat, cols[i]);
+    }
     for (int j = 0; j < ny; ++j) {
         const float ta = std::min(vs[j], vs[j + 1]) * static_cast<float>(c.height);
         const float tb = std::max(vs[j], vs[j + 1]) * static_cast<float>(c.height);
@@ -151,16 +160,10 @@ bool UiQuadTrimmer::trimQuad(const UiVertex* q, const Texture2D& t, const Covera
             axisRanges(static_cast<int>(std::floor(ta)) - margin,
                        static_cast<int>(std::ceil(tb)) + margin, c.height, repeat, rows);
         for (int i = 0; i < nx; ++i) {
-            const float sa = std::min(us[i], us[i + 1]) * static_cast<float>(c.width);
-            const float sb = std::max(us[i], us[i + 1]) * static_cast<float>(c.width);
-            int cols[4];
-            const int nCols =
-                axisRanges(static_cast<int>(std::floor(sa)) - margin,
-                           static_cast<int>(std::ceil(sb)) + margin, c.width, repeat, cols);
             uint32_t texels = 0, visible = 0, white = 0;
             for (int r = 0; r < nRows; ++r)
-                for (int k = 0; k < nCols; ++k) {
-                    const int cx0 = cols[k * 2], cx1 = cols[k * 2 + 1];
+                for (int k = 0; k < nCols[i]; ++k) {
+                    const int cx0 = cols[i][k * 2], cx1 = cols[i][k * 2 + 1];
                     const int cy0 = rows[r * 2], cy1 = rows[r * 2 + 1];
                     texels += static_cast<uint32_t>((cx1 - cx0) * (cy1 - cy0));
                     visible += c.count(c.visible, cx0, cy0, cx1, cy1);
@@ -185,10 +188,8 @@ bool UiQuadTrimmer::trimQuad(const UiVertex* q, const Texture2D& t, const Covera
         for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
             indices.push_back(base + i);
     };
-    struct Open {
-        int a, b, firstRow;
-    };
-    std::vector<Open> open, next;
+    std::vector<Open>& open = open_;
+    std::vector<Open>& next = next_;
     for (const uint8_t wanted : {kTextured, kWhite}) {
         std::vector<uint32_t>& indices = wanted == kTextured ? out.indices : plain_;
         open.clear();

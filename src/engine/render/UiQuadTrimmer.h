@@ -57,8 +57,14 @@ private:
     // then copied whole by the caller).
     bool trimQuad(const UiVertex* q, const Texture2D& t, const Coverage& c, UiDrawList& out);
 
+    // A run of cells of one kind along a row, still open while the rows below repeat it.
+    struct Open {
+        int a, b, firstRow;
+    };
+
     std::unordered_map<uint64_t, Coverage> tables_;  // by texture id
     std::vector<uint32_t> plain_;                    // the quad's untextured pieces' indices
+    std::vector<Open> open_, next_;                  // trimQuad's working rows, reused
     uint64_t lastEvict_ = 0;
 };
 

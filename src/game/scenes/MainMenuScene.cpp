@@ -28,16 +28,22 @@ using sw::Vector2;
 using K = MenuKit;
 using P = MenuPalette;
 
+// A settings row: its caption on the left, the button that changes it on the right.
+sw::Button& settingButton(sw::Scene& scene, sw::GameObject& window, const std::string& name,
+                          const std::string& caption, float y, std::function<void()> onClick) {
+    sw::Image& row = K::panel(scene, window, name, {0, y}, {600, 84}, P::slateLight, 18);
+    K::label(scene, row.gameObject(), "Caption", caption, {-160, 0}, {240, 60}, 30, P::white,
+             sw::TextAnchor::MiddleLeft);
+    return K::button(scene, row.gameObject(), "Toggle", "", {160, 0}, {220, 60},
+                     ButtonStyle::Secondary, std::move(onClick));
+}
+
 // Settings row: a caption and a toggle button holding two indicators ("on" and "off" looks).
 sw::Button& settingRow(sw::Scene& scene, sw::GameObject& window, const std::string& name,
                        const std::string& caption, float y, const std::string& onText,
                        const std::string& offText, const std::string& onName,
                        const std::string& offName, std::function<void()> toggle) {
-    sw::Image& row = K::panel(scene, window, name, {0, y}, {600, 84}, P::slateLight, 18);
-    K::label(scene, row.gameObject(), "Caption", caption, {-160, 0}, {240, 60}, 30, P::white,
-             sw::TextAnchor::MiddleLeft);
-    sw::Button& b = K::button(scene, row.gameObject(), "Toggle", "", {160, 0}, {220, 60},
-                              ButtonStyle::Secondary, std::move(toggle));
+    sw::Button& b = settingButton(scene, window, name, caption, y, std::move(toggle));
     sw::Image& on = K::panel(scene, b.gameObject(), onName, {0, 0}, {210, 52}, P::green, 16);
     on.raycastTarget = false;
     K::label(scene, on.gameObject(), "Text", onText, {0, 0}, {190, 46}, 28, P::white);
@@ -194,11 +200,7 @@ void buildShopPanel(sw::Scene& scene, sw::GameObject& canvas, MainMenuScipt& men
 
 // The picture-quality row: one button stepping through four choices, its label the choice.
 void buildQualityRow(sw::Scene& scene, sw::GameObject& window, float y) {
-    sw::Image& row = K::panel(scene, window, "Quality", {0, y}, {600, 84}, P::slateLight, 18);
-    K::label(scene, row.gameObject(), "Caption", "画质", {-160, 0}, {240, 60}, 30, P::white,
-             sw::TextAnchor::MiddleLeft);
-    sw::Button& b = K::button(scene, row.gameObject(), "Toggle", "", {160, 0}, {220, 60},
-                              ButtonStyle::Secondary, {});
+    sw::Button& b = settingButton(scene, window, "Quality", "画质", y, {});
     sw::Image& choice = K::panel(scene, b.gameObject(), "Choice", {0, 0}, {210, 52}, P::blue, 16);
     choice.raycastTarget = false;
     auto& setting = b.gameObject().addComponent<QualitySetting>();
