@@ -172,6 +172,8 @@ void AutoPlayer::startLevel() {
     ended_ = false;
     follower_.reset();
     stoneLoader_.reset();
+    stoneBodies_.clear();
+    truck_ = nullptr;
     workStart_ = -1.0;
     idleSince_ = sw::Time::unscaledTime();
 }
@@ -352,7 +354,14 @@ void AutoPlayer::loadStones() {
     sw::GameObject* v = activeVehicle();
     auto* arm = v ? v->getComponent<game::ExcavatorToolsWorking>() : nullptr;
     sw::Scene* scene = sw::Engine::instance().scenes().activeScene();
-    auto* truck = scene ? scene->findObjectOfType<game::DumperToolWorking>(true) : nullptr;
+    if (scene && !truck_) {
+        truck_ = scene->findObjectOfType<game::DumperToolWorking>(true);
+        stoneBodies_.clear();
+        for (sw::RigidBody* b : scene->findObjectsOfType<sw::RigidBody>())
+            if (b->gameObject().layer() == game::kStoneLayer)
+                stoneBodies_.emplace_back(b);
+    }
+    game::DumperToolWorking* truck = truck_.get();
     if (!arm || !arm->bigArm.get() || !arm->smallArm.get() || !arm->scoopTool.get() ||
         !arm->baseRotate.get() || !truck || !truck->dumperBack.get())
         return;
@@ -372,8 +381,8 @@ void AutoPlayer::loadStones() {
     const sw::Transform& upper = base.childCount() > 0 ? *base.getChild(0) : base;
     sw::Vector3 f = machine.inverseTransformDirection(upper.forward());
     view.pose.slew = std::atan2(f.x, f.z) * 57.29578f;
-    for (const sw::RigidBody* b : scene->findObjectsOfType<sw::RigidBody>())
-        if (b->gameObject().layer() == game::kStoneLayer && b->gameObject().compareTag("stone"))
+    for (const sw::Ref<sw::RigidBody>& ref : stoneBodies_)
+        if (const sw::RigidBody* b = ref.get(); b && b->gameObject().compareTag("stone"))
             view.stones.push_back(local(b->transform().position()));
     view.bed = local(truck->dumperBack.get()->transform().transformPoint(
         {0, 0, -game::DumpTruckTuning::bedLength / 2}));

@@ -15,6 +15,14 @@
 #include "app/RouteFollower.h"
 #include "app/StoneLoader.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+
+namespace sw {
+class RigidBody;
+}
+namespace game {
+class DumperToolWorking;
+}
 
 namespace app {
 
@@ -73,8 +81,11 @@ private:
     double endedAt_ = 0.0;
     std::unique_ptr<RouteFollower> follower_;
     std::unique_ptr<StoneLoader> stoneLoader_;  // level 7's arm
-    double workStart_ = -1.0;                   // game time the arm's sequence (level 3) began
-    double idleSince_ = 0.0;                    // unscaled time of the last progress (watchdog)
+    // Level 7's loose stones and the truck they go into, found once per level.
+    std::vector<sw::Ref<sw::RigidBody>> stoneBodies_;
+    sw::Ref<game::DumperToolWorking> truck_;
+    double workStart_ = -1.0;  // game time the arm's sequence (level 3) began
+    double idleSince_ = 0.0;   // unscaled time of the last progress (watchdog)
 };
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "engine/core/Mathf.h"
 #include "game/scenes/MachineTuning.h"
 #include "game/tools/ExcavatorToolsWorking.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 using T = game::ExcavatorTuning;
 using Arm = game::ExcavatorToolsWorking;
-constexpr float kDeg = 0.017453293f;
+constexpr float kDeg = sw::Mathf::Deg2Rad;
 
 // The sweep that scoops a stone: the boom at kSweepBoom and the bucket opened to kSweepBucket,
 // the stick comes in from kSweepFrom to kSweepTo. Its teeth then dip under the ground from

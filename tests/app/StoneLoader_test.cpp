@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Mathf.h"
 #include "game/tools/ExcavatorToolsWorking.h"
 
 using app::ArmPose;
@@ -27,13 +28,13 @@ constexpr float kSpeed = 25.0f;  // degrees a second at full deflection
 // The point `reach` m out along the arm's line (0.35 m right of the slewing centre) with the
 // upper body slewed `slew` degrees clockwise from ahead.
 MachinePoint along(float slew, float reach, float y = 0.225f) {
-    const float r = slew * 0.017453293f, side = 0.35f;
+    const float r = slew * sw::Mathf::Deg2Rad, side = 0.35f;
     return {side * std::cos(r) + reach * std::sin(r), y, -side * std::sin(r) + reach * std::cos(r)};
 }
 
 // Moves the joints as the arm component does: an axis counts from 0.5 on, clamped ranges.
 void move(ArmPose& p, const ArmSticks& s) {
-    auto banded = [](float a) { return std::fabs(a) >= Arm::kBand ? a : 0.0f; };
+    const auto banded = Arm::banded;
     p.slew += banded(s.left.x) * kSpeed * kDt;
     p.boom = std::clamp(p.boom + banded(s.left.y) * kSpeed * kDt, 0.0f, Arm::kBoomMax);
     p.stick = std::clamp(p.stick + banded(s.right.y) * kSpeed * kDt, 0.0f, Arm::kStickMax);

@@ -150,22 +150,24 @@ void GpuCache::upload(GpuMesh& g, const Mesh& m) {
         glDeleteBuffers(1, &g.ibo);
         g.ibo = 0;
         g.indexCapacity = 0;
-    } else if (!g.ibo || g.sharedIndices) {
-        if (g.sharedIndices)
-            releaseShared(g.sharedIndices);
-        g.sharedIndices = 0;
-        glGenBuffers(1, &g.ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ibytes), m.indices().data(),
-                     GL_STATIC_DRAW);
-        g.indexCapacity = ibytes;
-    } else if (ibytes <= g.indexCapacity && ibytes > 0) {
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes),
-                        m.indices().data());
     } else {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ibytes), m.indices().data(),
-                     GL_STATIC_DRAW);
-        g.indexCapacity = ibytes;
+        if (!g.ibo) {
+            // A buffer of its own, for a mesh that had none or drew with a shared list.
+            if (g.sharedIndices)
+                releaseShared(g.sharedIndices);
+            g.sharedIndices = 0;
+            glGenBuffers(1, &g.ibo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+            g.indexCapacity = 0;
+        }
+        if (ibytes <= g.indexCapacity && ibytes > 0) {
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes),
+                            m.indices().data());
+        } else {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ibytes),
+                         m.indices().data(), GL_STATIC_DRAW);
+            g.indexCapacity = ibytes;
+        }
     }
     glBindVertexArray(0);
     g.indexCount = count;

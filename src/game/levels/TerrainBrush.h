@@ -15,6 +15,8 @@ struct BrushRegion {
     int y0 = 0;
     int width = 0;
     int height = 0;
+
+    bool operator==(const BrushRegion&) const = default;
 };
 
 class TerrainBrush {

@@ -60,13 +60,13 @@ void TextureChanger::keepWeights(int x0, int y0, int w, int h) {
         grown.y0 = std::min(touched_.y0, y0);
         grown.width = x1 - grown.x0;
         grown.height = y1 - grown.y0;
-        if (grown.x0 == touched_.x0 && grown.y0 == touched_.y0 && grown.width == touched_.width &&
-            grown.height == touched_.height)
+        if (grown == touched_)
             return;
     }
     // Outside the rectangle kept so far nothing has been painted yet: the map holds the
     // start's weights there. Inside it, the kept ones.
-    std::vector<float> weights(size_t(grown.width) * grown.height * layers);
+    std::vector<float>& weights = grownWeights_;
+    weights.resize(size_t(grown.width) * grown.height * layers);
     tData->getAlphamapsFlat(grown.x0, grown.y0, grown.width, grown.height, weights);
     const size_t rowLen = size_t(touched_.width) * layers;
     for (int row = 0; row < touched_.height && touched_.width > 0; ++row)
@@ -74,7 +74,7 @@ void TextureChanger::keepWeights(int x0, int y0, int w, int h) {
                     weights.begin() + ((size_t(touched_.y0 - grown.y0 + row) * grown.width) +
                                        (touched_.x0 - grown.x0)) *
                                           layers);
-    saved = std::move(weights);
+    saved.swap(weights);
     touched_ = grown;
 }
 

@@ -51,6 +51,7 @@ private:
     sw::Vector3 corner_;
     std::vector<float> work_;
     BrushRegion touched_;
+    std::vector<float> grownWeights_;  // keepWeights' working copy, reused as it grows
 };
 
 }  // namespace game

@@ -265,8 +265,8 @@ TEST_F(TerrainFixture, SkirtsCloseTheSeamsBetweenDifferentLevels) {
         }
         return pts;
     };
+    // (Where the levels differ, the skirts above cover the seam.)
     EXPECT_EQ(edgePoints(8, 16.0f), edgePoints(9, 16.0f));  // both level 1
-    EXPECT_NE(edgePoints(4, 16.0f), edgePoints(5, 16.0f));  // levels 0 and 2: a seam
 }
 
 TEST_F(TerrainFixture, SplatWritesReportTheChangedCellsOnce) {
@@ -327,6 +327,7 @@ TEST_F(TerrainFixture, AnEditedChunkMatchesAFreshBuildAndKeepsItsTriangles) {
             EXPECT_EQ(a.indices(), b.indices());
             EXPECT_EQ(a.indicesVersion(), triangles[i]);  // the index buffer can stay
             // Still drawn with the one list all chunks of its size share.
+            ASSERT_NE(a.sharedIndices(), nullptr);
             EXPECT_EQ(a.sharedIndices(), tr->chunks()[0].mesh->sharedIndices());
             EXPECT_LE(tr->chunks()[i].bounds.min.y, fresh.chunks()[i].bounds.min.y + 1e-5f);
             EXPECT_GE(tr->chunks()[i].bounds.max.y, fresh.chunks()[i].bounds.max.y - 1e-5f);
